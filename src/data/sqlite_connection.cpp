@@ -1,0 +1,234 @@
+// SQLite behind the connection interface: one file per database, WAL journal, busy
+// timeout so that several terminals can write the shared back-office file.
+#include <sqlite3.h>
+
+#include <unordered_map>
+
+#include "basic/errors.h"
+#include "data/connection.h"
+
+namespace negozio::data {
+namespace {
+
+// How long a writer waits for another terminal's transaction before giving up.
+constexpr int kBusyTimeoutMs = 10000;
+
+[[noreturn]] void fail(sqlite3* db, const std::string& what, const std::filesystem::path& file) {
+  std::string msg = what + ": " + (db ? sqlite3_errmsg(db) : "errore sconosciuto");
+  if (!file.empty()) msg += " (" + file.string() + ")";
+  throw DatabaseError(msg);
+}
+
+class SqliteStatement : public Statement {
+ public:
+  SqliteStatement(sqlite3* db, sqlite3_stmt* st, const std::filesystem::path& file)
+      : db_(db), st_(st), file_(file) {}
+  ~SqliteStatement() override { sqlite3_finalize(st_); }
+
+  void bind(int index, const Value& v) override {
+    int rc = SQLITE_OK;
+    switch (v.kind()) {
+      case Value::Kind::Null:
+        rc = sqlite3_bind_null(st_, index);
+        break;
+      case Value::Kind::Whole:
+        rc = sqlite3_bind_int64(st_, index, v.whole());
+        break;
+      case Value::Kind::Number:
+        rc = sqlite3_bind_double(st_, index, v.number());
+        break;
+      case Value::Kind::Text:
+        rc = sqlite3_bind_text(st_, index, v.text().data(), static_cast<int>(v.text().size()),
+                               SQLITE_TRANSIENT);
+        break;
+      case Value::Kind::Date: {
+        std::string iso = toIso(v.date());
+        rc = sqlite3_bind_text(st_, index, iso.data(), static_cast<int>(iso.size()),
+                               SQLITE_TRANSIENT);
+        break;
+      }
+    }
+    if (rc != SQLITE_OK) fail(db_, "Parametro non accettato", file_);
+  }
+
+  bool step() override {
+    int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    std::string sql = sqlite3_sql(st_) ? sqlite3_sql(st_) : "";
+    sqlite3_reset(st_);
+    fail(db_, "Errore nell'esecuzione di \"" + sql + "\"", file_);
+  }
+
+  int columnCount() const override { return sqlite3_column_count(st_); }
+  std::string columnName(int col) const override {
+    const char* n = sqlite3_column_name(st_, col);
+    return n ? n : "";
+  }
+  std::string columnTable(int col) const override {
+    const char* n = sqlite3_column_table_name(st_, col);
+    return n ? n : "";
+  }
+  std::string columnOrigin(int col) const override {
+    const char* n = sqlite3_column_origin_name(st_, col);
+    return n ? n : "";
+  }
+
+  Value column(int col) const override {
+    switch (sqlite3_column_type(st_, col)) {
+      case SQLITE_INTEGER:
+        return Value(static_cast<int64_t>(sqlite3_column_int64(st_, col)));
+      case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(st_, col));
+      case SQLITE_NULL:
+        return Value();
+      default: {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+        return Value(std::string(p ? p : "", sqlite3_column_bytes(st_, col)));
+      }
+    }
+  }
+
+  void reset() override {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* st_;
+  std::filesystem::path file_;
+};
+
+class SqliteConnection : public Connection {
+ public:
+  SqliteConnection(sqlite3* db, std::filesystem::path file) : db_(db) {
+    file_ = std::move(file);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
+  }
+  ~SqliteConnection() override {
+    cache_.clear();
+    sqlite3_close_v2(db_);
+  }
+
+  void exec(std::string_view sql) override {
+    char* err = nullptr;
+    std::string s(sql);
+    if (sqlite3_exec(db_, s.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+      std::string msg = err ? err : "errore";
+      sqlite3_free(err);
+      throw DatabaseError("Errore nell'esecuzione di \"" + s + "\": " + msg + " (" +
+                          file_.string() + ")");
+    }
+  }
+
+  std::shared_ptr<Statement> prepare(std::string_view sql) override {
+    std::string key(sql);
+    auto it = cache_.find(key);
+    // A cached statement still held by a caller (a nested query) is not shared.
+    if (it != cache_.end() && it->second.use_count() == 1) {
+      it->second->reset();
+      return it->second;
+    }
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, key.c_str(), static_cast<int>(key.size()), &st, &tail) != SQLITE_OK)
+      fail(db_, "Istruzione non valida \"" + key + "\"", file_);
+    if (!st) throw DatabaseError("Istruzione vuota");
+    auto stmt = std::make_shared<SqliteStatement>(db_, st, file_);
+    if (it == cache_.end() && cache_.size() < kMaxCached) cache_.emplace(key, stmt);
+    return stmt;
+  }
+
+  int64_t lastInsertRowId() override { return sqlite3_last_insert_rowid(db_); }
+  int64_t changes() override { return sqlite3_changes64(db_); }
+
+  void begin() override {
+    if (depth_++ == 0) {
+      try {
+        // IMMEDIATE takes the write lock at once, so two terminals confirming together
+        // queue on the busy timeout instead of failing half-way.
+        exec("BEGIN IMMEDIATE");
+        failed_ = false;
+      } catch (...) {
+        depth_ = 0;
+        throw;
+      }
+    }
+  }
+  void commit() override {
+    if (depth_ == 0) throw DatabaseError("Nessuna transazione aperta");
+    if (--depth_ > 0) return;
+    if (failed_) {
+      exec("ROLLBACK");
+      throw DatabaseError("Transazione annullata");
+    }
+    exec("COMMIT");
+  }
+  void rollback() override {
+    if (depth_ == 0) return;
+    if (--depth_ > 0) {
+      failed_ = true;  // an inner rollback dooms the whole transaction
+      return;
+    }
+    if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+  }
+  bool inTransaction() const override { return depth_ > 0; }
+
+  std::vector<std::string> columns(std::string_view table) override {
+    std::vector<std::string> out;
+    std::string t(table);
+    std::string q;
+    for (char c : t) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    auto st = prepare("PRAGMA table_info(\"" + q + "\")");
+    while (st->step()) out.push_back(st->column(1).text());
+    st->reset();
+    return out;
+  }
+
+ private:
+  static constexpr size_t kMaxCached = 512;
+  sqlite3* db_;
+  std::unordered_map<std::string, std::shared_ptr<SqliteStatement>> cache_;
+  int depth_ = 0;
+  bool failed_ = false;
+};
+
+sqlite3* openFile(const std::filesystem::path& file, int flags) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = db ? sqlite3_errmsg(db) : "memoria esaurita";
+    sqlite3_close_v2(db);
+    throw DatabaseError("Impossibile aprire il database " + file.string() + ": " + msg);
+  }
+  return db;
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::open(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw DatabaseError("Database non trovato: " + file.string());
+  return std::make_shared<SqliteConnection>(openFile(file, SQLITE_OPEN_READWRITE), file);
+}
+
+std::shared_ptr<Connection> Connection::create(const std::filesystem::path& file,
+                                               DatabaseKind kind) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec))
+    throw DatabaseError("Il database esiste già: " + file.string());
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  auto c = std::make_shared<SqliteConnection>(
+      openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), file);
+  Transaction t(*c);
+  for (const auto& table : catalog(kind)) c->exec(ddl(table));
+  t.commit();
+  return c;
+}
+
+}  // namespace negozio::data

@@ -1,0 +1,217 @@
+// The old dialect differs from SQLite in a few spellings only; the translator rewrites
+// those token by token and passes the rest through. It refuses statement separators so
+// that one record source can never turn into two statements.
+#include "data/translate.h"
+
+#include <cctype>
+#include <vector>
+
+#include "basic/errors.h"
+
+namespace negozio::data {
+namespace {
+
+enum class Tok { Word, Literal, Ident, Blank, Other };
+
+struct Token {
+  Tok kind;
+  std::string text;  // literal: the value without quotes; ident: the name without brackets
+};
+
+bool isWordChar(unsigned char c) {
+  return std::isalnum(c) || c == '_' || c >= 0x80;
+}
+
+std::vector<Token> tokenize(std::string_view s) {
+  std::vector<Token> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = s[i];
+    if (c == '\'' || c == '"') {
+      // A literal; the quote doubled inside stands for itself.
+      std::string v;
+      size_t j = i + 1;
+      for (;;) {
+        if (j >= s.size())
+          throw DatabaseError("Testo non terminato nell'istruzione \"" + std::string(s) + "\"");
+        if (s[j] == static_cast<char>(c)) {
+          if (j + 1 < s.size() && s[j + 1] == static_cast<char>(c)) {
+            v += s[j];
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        v += s[j++];
+      }
+      out.push_back({Tok::Literal, v});
+      i = j + 1;
+    } else if (c == '[') {
+      size_t j = s.find(']', i);
+      if (j == std::string_view::npos)
+        throw DatabaseError("Parentesi [ non chiusa nell'istruzione \"" + std::string(s) + "\"");
+      out.push_back({Tok::Ident, std::string(s.substr(i + 1, j - i - 1))});
+      i = j + 1;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      size_t j = i;
+      while (j < s.size() && (s[j] == ' ' || s[j] == '\t' || s[j] == '\r' || s[j] == '\n')) ++j;
+      out.push_back({Tok::Blank, " "});
+      i = j;
+    } else if (isWordChar(c)) {
+      size_t j = i;
+      while (j < s.size() && isWordChar(static_cast<unsigned char>(s[j]))) ++j;
+      out.push_back({Tok::Word, std::string(s.substr(i, j - i))});
+      i = j;
+    } else {
+      if (c == ';') {
+        // A trailing separator is harmless; anything after one is a second statement.
+        bool onlyBlanks = true;
+        for (size_t j = i + 1; j < s.size(); ++j)
+          if (s[j] != ' ' && s[j] != ';' && s[j] != '\r' && s[j] != '\n') onlyBlanks = false;
+        if (!onlyBlanks)
+          throw DatabaseError("Istruzione multipla non ammessa: \"" + std::string(s) + "\"");
+        break;
+      }
+      out.push_back({Tok::Other, std::string(1, static_cast<char>(c))});
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string lowerAscii(std::string_view s) {
+  std::string r(s);
+  for (auto& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return r;
+}
+
+std::string quoteIdent(std::string_view name) {
+  std::string r = "\"";
+  for (char c : name) r += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return r + "\"";
+}
+
+std::string quoteLiteral(std::string_view v) {
+  std::string r = "'";
+  for (char c : v) r += c == '\'' ? std::string("''") : std::string(1, c);
+  return r + "'";
+}
+
+// A LIKE pattern of the old dialect: "*" any text, "?" one character, everything else
+// literal (so SQLite's own "%" and "_" are escaped).
+std::string likePattern(std::string_view v) {
+  std::string r;
+  for (char c : v) {
+    if (c == '*')
+      r += '%';
+    else if (c == '?')
+      r += '_';
+    else if (c == '%' || c == '_' || c == '\\')
+      (r += '\\') += c;
+    else
+      r += c;
+  }
+  return r;
+}
+
+// Functions of the old dialect renamed in SQLite.
+std::string functionName(const std::string& lower) {
+  if (lower == "mid") return "substr";
+  if (lower == "ucase") return "upper";
+  if (lower == "lcase") return "lower";
+  if (lower == "len") return "length";
+  return "";
+}
+
+std::string render(const std::vector<Token>& toks) {
+  std::string out;
+  std::string lastWord;  // last word seen, lower case, to spot LIKE before its pattern
+  for (size_t i = 0; i < toks.size(); ++i) {
+    const Token& t = toks[i];
+    switch (t.kind) {
+      case Tok::Blank:
+        out += ' ';
+        break;
+      case Tok::Literal:
+        if (lastWord == "like") {
+          out += quoteLiteral(likePattern(t.text)) + " ESCAPE '\\'";
+        } else {
+          out += quoteLiteral(t.text);
+        }
+        lastWord.clear();
+        break;
+      case Tok::Ident:
+        out += quoteIdent(t.text);
+        // "[descrizione]DESC": the direction written against the bracket.
+        if (i + 1 < toks.size() && toks[i + 1].kind == Tok::Word) out += ' ';
+        lastWord.clear();
+        break;
+      case Tok::Word: {
+        std::string lw = lowerAscii(t.text);
+        size_t next = i + 1;
+        while (next < toks.size() && toks[next].kind == Tok::Blank) ++next;
+        std::string fn = functionName(lw);
+        if (!fn.empty() && next < toks.size() && toks[next].text == "(")
+          out += fn;
+        else
+          out += t.text;
+        lastWord = lw;
+        break;
+      }
+      case Tok::Other:
+        out += t.text == "&" ? std::string("||") : t.text;
+        if (t.text != "(") lastWord.clear();
+        break;
+    }
+  }
+  return out;
+}
+
+bool isWord(const Token& t, const char* w) {
+  return t.kind == Tok::Word && lowerAscii(t.text) == w;
+}
+
+}  // namespace
+
+std::string translateSql(std::string_view jetSql) {
+  return render(tokenize(jetSql));
+}
+
+TranslatedSelect translateSelect(std::string_view jetSql) {
+  auto toks = tokenize(jetSql);
+  TranslatedSelect r;
+  // SELECT ... FROM <one table> [WHERE/ORDER ...]: find FROM outside parentheses.
+  size_t first = 0;
+  while (first < toks.size() && toks[first].kind == Tok::Blank) ++first;
+  if (first < toks.size() && isWord(toks[first], "select")) {
+    int depth = 0;
+    for (size_t i = first + 1; i < toks.size(); ++i) {
+      if (toks[i].text == "(" && toks[i].kind == Tok::Other) ++depth;
+      if (toks[i].text == ")" && toks[i].kind == Tok::Other) --depth;
+      if (depth == 0 && isWord(toks[i], "from")) {
+        size_t t = i + 1;
+        while (t < toks.size() && toks[t].kind == Tok::Blank) ++t;
+        if (t >= toks.size() || (toks[t].kind != Tok::Word && toks[t].kind != Tok::Ident)) break;
+        size_t after = t + 1;
+        while (after < toks.size() && toks[after].kind == Tok::Blank) ++after;
+        bool single = after >= toks.size() ||
+                      (toks[after].kind == Tok::Word &&
+                       (isWord(toks[after], "where") || isWord(toks[after], "order")));
+        if (single) r.baseTable = toks[t].text;
+        break;
+      }
+    }
+  }
+  std::string body = render(toks);
+  if (r.baseTable.empty()) {
+    r.sql = body;
+    return r;
+  }
+  // Insert the rowid right after SELECT.
+  size_t at = lowerAscii(body).find("select") + 6;
+  r.sql =
+      body.substr(0, at) + " " + quoteIdent(r.baseTable) + ".rowid AS __rowid," + body.substr(at);
+  return r;
+}
+
+}  // namespace negozio::data

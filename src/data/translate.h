@@ -1,0 +1,21 @@
+#pragma once
+// Turns the old dialect of the record sources into SQLite: "*"/"?" wildcards inside LIKE
+// patterns, double-quoted literals, mid(), [brackets], a direction glued to "]".
+#include <string>
+#include <string_view>
+
+namespace negozio::data {
+
+// DatabaseError when the text cannot be translated (unterminated literal or bracket).
+std::string translateSql(std::string_view jetSql);
+
+// A SELECT over one table, translated, with that table's rowid added as the first result
+// column (named "__rowid") so that every row can be edited. When the statement reads more
+// than one table (or no table), `baseTable` is empty and the text is translated as it is.
+struct TranslatedSelect {
+  std::string sql;
+  std::string baseTable;
+};
+TranslatedSelect translateSelect(std::string_view jetSql);
+
+}  // namespace negozio::data
