@@ -33,9 +33,11 @@ int runInit(const Args& args) {
     } else if (args[i] == "--articles") {
       const std::string_view v = optionValue(args, i);
       const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), articles);
-      if (ec != std::errc() || end != v.data() + v.size() || articles < 1)
-        throw UsageError{"--articles vuole un numero intero positivo, non \"" + std::string(v) +
-                         "\""};
+      if (ec != std::errc() || end != v.data() + v.size() || articles < 1 ||
+          articles > negozio::app::kMaxDemoArticles)
+        throw UsageError{"--articles vuole un numero da 1 a " +
+                         std::to_string(negozio::app::kMaxDemoArticles) + ", non \"" +
+                         std::string(v) + "\""};
     } else {
       throw UsageError{"opzione sconosciuta: " + std::string(args[i])};
     }

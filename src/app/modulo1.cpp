@@ -13,7 +13,7 @@ Modulo1::Modulo1(std::string terminalName) : terminalName_(std::move(terminalNam
 std::string Modulo1::formatImporto(Value& value, bool centesimi) {
   if (value.isNull() || (value.isText() && value.text().empty())) value = Value(0);
   std::string s = value.toText();
-  if (s.empty()) s = "0";
+  if (s.empty()) s.assign(1, '0');
   // Bare digits typed on the keypad are cents.
   if (text::instrRev(s, ".") + text::instrRev(s, ",") == 0 && centesimi)
     s = regional::plainNumber(regional::cdbl(s) / 100);

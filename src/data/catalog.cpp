@@ -51,7 +51,8 @@ std::string quoted(std::string_view name) {
     if (c == '"') out += '"';
     out += c;
   }
-  return out + "\"";
+  out += '"';
+  return out;
 }
 
 const char* columnType(FieldKind kind) {
@@ -121,22 +122,36 @@ std::string sqliteIndexName(const TableDef& table, const IndexDef& index) {
 }
 
 std::string ddl(const TableDef& table) {
-  std::string sql = "CREATE TABLE " + quoted(table.name) + " (";
+  std::string sql = "CREATE TABLE ";
+  sql += quoted(table.name);
+  sql += " (";
   for (size_t i = 0; i < table.fields.size(); ++i) {
     const FieldDef& f = table.fields[i];
     if (i > 0) sql += ", ";
-    sql += quoted(f.name) + " " + columnType(f.kind) + collationClause(f.collation);
+    sql += quoted(f.name);
+    sql += ' ';
+    sql += columnType(f.kind);
+    sql += collationClause(f.collation);
   }
   sql += ");";
   for (const auto& index : table.indexes) {
-    sql += index.unique ? "\nCREATE UNIQUE INDEX " : "\nCREATE INDEX ";
-    sql += quoted(sqliteIndexName(table, index)) + " ON " + quoted(table.name) + " (";
-    for (size_t i = 0; i < index.fields.size(); ++i) {
-      if (i > 0) sql += ", ";
-      sql += quoted(index.fields[i]);
-    }
-    sql += ");";
+    sql += '\n';
+    sql += indexDdl(table, index);
   }
+  return sql;
+}
+
+std::string indexDdl(const TableDef& table, const IndexDef& index) {
+  std::string sql = index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
+  sql += quoted(sqliteIndexName(table, index));
+  sql += " ON ";
+  sql += quoted(table.name);
+  sql += " (";
+  for (size_t i = 0; i < index.fields.size(); ++i) {
+    if (i > 0) sql += ", ";
+    sql += quoted(index.fields[i]);
+  }
+  sql += ");";
   return sql;
 }
 

@@ -60,5 +60,7 @@ const TableDef* findTable(DatabaseKind kind, std::string_view name);
 // Index names in the file are "<table>_<index>" since SQLite index names are per file.
 std::string ddl(const TableDef& table);
 std::string sqliteIndexName(const TableDef& table, const IndexDef& index);
+// The "CREATE [UNIQUE] INDEX ..." statement of one index (bulk loads build indexes last).
+std::string indexDdl(const TableDef& table, const IndexDef& index);
 
 }  // namespace negozio::data
