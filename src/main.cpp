@@ -6,8 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/article_import.h"
 #include "app/demo_store.h"
+#include "app/screens.h"
+#include "data/database.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
+#include "web/server.h"
 
 namespace {
 
@@ -50,6 +55,28 @@ int runInit(const Args& args) {
   return 0;
 }
 
+// import-articles --data DIR [--drive c:]: the start-up import alone, for back-office scripts.
+int runImport(const Args& args) {
+  std::string dir, drive = "c:";
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--data") {
+      dir = optionValue(args, i);
+    } else if (args[i] == "--drive") {
+      drive = optionValue(args, i);
+    } else {
+      throw UsageError{"opzione sconosciuta: " + std::string(args[i])};
+    }
+  }
+  if (dir.empty()) throw UsageError{"import-articles vuole --data CARTELLA"};
+  negozio::platform::DataRoot root(dir, drive);
+  negozio::Modulo1 m;
+  m.dbTerminale = drive + "\\vovezavazud\\dati.mdb";
+  negozio::data::Engine engine;
+  auto r = negozio::importArticles(m, engine, root);
+  std::printf("%s\n", negozio::describe(r).c_str());
+  return r.found && !r.fileDeleted ? 1 : 0;
+}
+
 struct Command {
   std::string_view name;
   std::string_view usage;
@@ -58,6 +85,9 @@ struct Command {
 
 const Command kCommands[] = {
     {"init", "init --demo CARTELLA [--articles N]", runInit},
+    {"import-articles", "import-articles --data CARTELLA [--drive c:]", runImport},
+    {"serve", "serve --data CARTELLA [--listen INDIRIZZO:PORTA] [--terminal NOME] [--drive c:]",
+     nullptr},
 };
 
 int usage(const std::string& problem) {
@@ -74,8 +104,11 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage("");
   const std::string_view name = argv[1];
   const Args args(argv + 2, argv + argc);
+  // The server reads its own options (and keeps running until it is stopped).
+  if (name == "serve")
+    return negozio::web::serveCommand(argc, argv, {negozio::app::registerScreens, "quovam"});
   for (const Command& c : kCommands) {
-    if (c.name != name) continue;
+    if (c.name != name || !c.run) continue;
     try {
       return c.run(args);
     } catch (const UsageError& e) {

@@ -1,0 +1,14 @@
+#include "app/screens.h"
+
+#include <memory>
+
+#include "app/quovam.h"
+#include "ui/session.h"
+
+namespace negozio::app {
+
+void registerScreens(ui::Session& s) {
+  s.registerForm("quovam", [](ui::Session& s) { return std::make_unique<Quovam>(s); });
+}
+
+}  // namespace negozio::app

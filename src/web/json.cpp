@@ -1,0 +1,174 @@
+#include "web/json.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ui/controls.h"
+#include "ui/dialog.h"
+#include "ui/form.h"
+#include "ui/grid.h"
+#include "ui/session.h"
+#include "ui/text_box.h"
+
+namespace negozio::web {
+
+using nlohmann::json;
+
+namespace {
+
+json rowsJson(const ui::Grid& g, int from, int count) {
+  json rows = json::array();
+  const int end = std::min(g.rows(), from + std::max(0, count));
+  for (int r = std::max(0, from); r < end; ++r) {
+    json cells = json::array();
+    for (int c = 0; c < g.cols(); ++c) cells.push_back(g.textMatrix(r, c));
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+json gridJson(const ui::Grid& g) {
+  const int first = std::clamp(g.topRow(), 1, std::max(1, g.rows()));
+  return {{"rows", g.rows()},
+          {"cols", g.cols()},
+          {"colWidths", g.colWidths()},
+          {"rowHeight", g.rowHeight()},
+          {"row", g.row()},
+          {"col", g.col()},
+          {"first", first},
+          {"header", g.rows() > 0 ? rowsJson(g, 0, 1).at(0) : json::array()},
+          {"cells", rowsJson(g, first, kGridWindow)}};
+}
+
+json dialogJson(const ui::Dialog* d) {
+  if (!d) return nullptr;
+  const json buttons = d->buttons == ui::Buttons::YesNo ? json{"yes", "no"} : json{"ok"};
+  return {{"text", d->text},
+          {"title", d->title},
+          {"icon", ui::iconName(d->icon)},
+          {"buttons", buttons},
+          {"default", d->defaultButton}};
+}
+
+std::string stringField(const json& body, const char* name, bool required) {
+  auto it = body.find(name);
+  if (it == body.end() || it->is_null()) {
+    if (required) throw std::invalid_argument(std::string("manca il campo ") + name);
+    return {};
+  }
+  if (!it->is_string()) throw std::invalid_argument(std::string(name) + " deve essere un testo");
+  return it->get<std::string>();
+}
+
+std::optional<std::int64_t> intField(const json& body, const char* name) {
+  auto it = body.find(name);
+  if (it == body.end() || it->is_null()) return std::nullopt;
+  if (!it->is_number_integer())
+    throw std::invalid_argument(std::string(name) + " deve essere un numero intero");
+  return it->get<std::int64_t>();
+}
+
+std::optional<int> cellField(const json& body, const char* name) {
+  const auto v = intField(body, name);
+  if (v && (*v < 0 || *v > 10'000'000))
+    throw std::invalid_argument(std::string(name) + " fuori intervallo");
+  return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+}
+
+}  // namespace
+
+json controlJson(const ui::Control& c) {
+  const ui::Rect& r = c.rect();
+  json j = {{"name", c.name()},
+            {"kind", ui::kindName(c.kind())},
+            {"parent", c.parent() ? json(c.parent()->name()) : json(nullptr)},
+            {"caption", c.caption()},
+            {"text", ""},
+            {"left", r.left},
+            {"top", r.top},
+            {"width", r.width},
+            {"height", r.height},
+            {"visible", c.visible()},
+            {"enabled", c.enabled()},
+            {"back", c.backColour()},
+            {"fore", c.foreColour()},
+            {"font", {{"name", c.font().name}, {"size", c.font().size}, {"bold", c.font().bold}}},
+            {"tabIndex", c.tabIndex()}};
+  if (auto* t = dynamic_cast<const ui::TextBox*>(&c)) {
+    j["text"] = t->text();
+    j["locked"] = t->locked();
+    j["maxLength"] = t->maxLength();
+    j["selStart"] = t->selStart();
+    j["selLength"] = t->selLength();
+  } else if (auto* b = dynamic_cast<const ui::CheckBox*>(&c)) {
+    j["checked"] = b->checked();
+  } else if (auto* p = dynamic_cast<const ui::PictureButton*>(&c)) {
+    j["picture"] = p->picture();
+  } else if (auto* p = dynamic_cast<const ui::Picture*>(&c)) {
+    j["picture"] = p->picture();
+  } else if (auto* p = dynamic_cast<const ui::ProgressBar*>(&c)) {
+    j["value"] = p->value();
+    j["min"] = p->min();
+    j["max"] = p->max();
+  } else if (auto* g = dynamic_cast<const ui::Grid*>(&c)) {
+    j["text"] = g->rows() > 0 && g->cols() > 0 ? g->text() : "";
+    j["grid"] = gridJson(*g);
+  }
+  return j;
+}
+
+json stateJson(ui::Session& session, const StateInfo& info) {
+  json forms = json::array();
+  for (const ui::Form* f : session.forms()) {
+    json controls = json::array();
+    for (const ui::Control* c : f->controls()) controls.push_back(controlJson(*c));
+    forms.push_back({{"name", f->name()},
+                     {"caption", f->caption()},
+                     {"visible", f->visible()},
+                     {"width", f->design().width},
+                     {"height", f->design().height},
+                     {"controls", std::move(controls)}});
+  }
+  const ui::Form* active = session.activeForm();
+  return {{"version", info.version},
+          {"title", info.title},
+          {"screen", {{"width", info.screen.width}, {"height", info.screen.height}}},
+          {"ended", session.ended()},
+          {"forms", std::move(forms)},
+          {"active", active ? json(active->name()) : json(nullptr)},
+          {"focus", session.focusName()},
+          {"dialog", dialogJson(session.pendingDialog())},
+          {"dialogs", session.dialogs().size()}};
+}
+
+json gridRowsJson(const ui::Grid& grid, int from, int count) {
+  return {{"first", from}, {"rows", grid.rows()}, {"cells", rowsJson(grid, from, count)}};
+}
+
+PageEvent parseEvent(const json& body) {
+  if (!body.is_object()) throw std::invalid_argument("l'evento deve essere un oggetto JSON");
+  PageEvent p;
+  const std::string type = stringField(body, "type", true);
+  const auto t = ui::parseEventType(type);
+  if (!t) throw std::invalid_argument("tipo di evento sconosciuto: " + type);
+  ui::Event& e = p.event;
+  e.type = *t;
+  const bool answer = e.type == ui::EventType::Answer;
+  e.form = stringField(body, "form", !answer);
+  e.control = stringField(body, "control", !answer);
+  if (body.contains("text") && !body["text"].is_null()) e.text = stringField(body, "text", true);
+  e.key = stringField(body, "key", false);
+  e.row = cellField(body, "row");
+  e.col = cellField(body, "col");
+  p.seq = intField(body, "seq").value_or(0);
+  if (p.seq < 0) throw std::invalid_argument("seq deve essere positivo");
+  p.client = stringField(body, "client", false);
+  if (p.client.size() > 64) throw std::invalid_argument("client troppo lungo");
+  return p;
+}
+
+std::string dump(const json& j) {
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace negozio::web

@@ -1,0 +1,115 @@
+#include "web/terminals.h"
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+
+#include "platform/paths.h"
+
+namespace negozio::web {
+
+namespace {
+
+std::string randomId() {
+  std::random_device rd;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id;
+  for (int i = 0; i < 8; ++i) {
+    const std::uint32_t v = rd();
+    for (int b = 0; b < 8; ++b) id += kHex[(v >> (4 * b)) & 0xF];
+  }
+  return id;  // 128 random bits
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::string terminalTitle(const std::string& nomeUtente) {
+  return "GESTIONE WI-FI  R.2.2  OP. " + nomeUtente;
+}
+
+Terminal::Terminal(std::string id, const TerminalConfig& config)
+    : id_(std::move(id)),
+      startForm_(config.startForm),
+      session_(std::make_unique<ui::Session>(config.terminalName,
+                                             platform::DataRoot(config.dataDir, config.drive))) {
+  if (config.registerScreens) config.registerScreens(*session_);
+}
+
+void Terminal::startOnce() {
+  auto guard = lock();
+  if (started_) return;
+  started_ = true;
+  session_->modulo1().altezzaSchermo = screen_.height;
+  session_->start(startForm_);
+  ++version_;
+}
+
+void Terminal::setScreen(ScreenSize s) {
+  auto guard = lock();
+  screen_ = s;
+  // Screens opened from now on stretch their layouts to this height.
+  session_->modulo1().altezzaSchermo = s.height;
+}
+
+nlohmann::json Terminal::state() {
+  auto guard = lock();
+  // Until the main screen has read the user name, the terminal's own name, as it will read it.
+  std::string user = session_->modulo1().nomeUtente;
+  if (user.empty()) {
+    user = session_->modulo1().getNomeUser();
+    if (!user.empty() && user.back() == '\0') user.pop_back();
+    user = upper(user);
+  }
+  return stateJson(*session_, StateInfo{version_, terminalTitle(user), screen_});
+}
+
+Terminal::Outcome Terminal::handle(const PageEvent& e) {
+  auto guard = lock();
+  if (e.seq > 0 && !e.client.empty()) {
+    if (e.client == lastClient_ && e.seq <= lastSeq_) return {{}, true};
+    lastClient_ = e.client;
+    lastSeq_ = e.seq;
+  }
+  Outcome o{session_->dispatch(e.event), false};
+  ++version_;
+  return o;
+}
+
+std::shared_ptr<Terminal> Terminals::find(const std::string& id) {
+  std::lock_guard guard(mutex_);
+  auto it = terminals_.find(id);
+  if (it == terminals_.end()) return nullptr;
+  it->second.used = std::chrono::steady_clock::now();
+  return it->second.terminal;
+}
+
+std::shared_ptr<Terminal> Terminals::create() {
+  std::string id = randomId();
+  auto t = std::make_shared<Terminal>(id, config_);
+  std::lock_guard guard(mutex_);
+  while (!terminals_.empty() &&
+         terminals_.size() >= std::max<std::size_t>(1, config_.maxTerminals)) {
+    auto oldest = std::min_element(terminals_.begin(), terminals_.end(),
+                                   [](auto& a, auto& b) { return a.second.used < b.second.used; });
+    terminals_.erase(oldest);
+  }
+  terminals_[id] = Entry{t, std::chrono::steady_clock::now()};
+  return t;
+}
+
+void Terminals::remove(const std::string& id) {
+  std::lock_guard guard(mutex_);
+  terminals_.erase(id);
+}
+
+std::size_t Terminals::size() {
+  std::lock_guard guard(mutex_);
+  return terminals_.size();
+}
+
+}  // namespace negozio::web

@@ -1,0 +1,87 @@
+#pragma once
+// The terminals a server holds: one screen session per browser, found by the id its
+// HttpOnly cookie carries. Each keeps what the page needs besides the session itself: the
+// screen size, the version of its state, and the last numbered event it handled, so that an
+// event the page sends again after a lost answer is not applied twice.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "ui/session.h"
+#include "web/json.h"
+#include "web/screen.h"
+
+namespace negozio::web {
+
+struct TerminalConfig {
+  std::string dataDir;
+  std::string drive = "c:";
+  std::string terminalName;  // user name the screens see
+  std::string startForm = "quovam";
+  // Registers every screen a session can open.
+  std::function<void(ui::Session&)> registerScreens;
+  std::size_t maxTerminals = 32;
+};
+
+class Terminal {
+ public:
+  Terminal(std::string id, const TerminalConfig& config);
+
+  const std::string& id() const { return id_; }
+  ui::Session& session() { return *session_; }
+  // Everything below is guarded by the session's mutex, taken with lock().
+  std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock(session_->mutex()); }
+
+  // Shows the first screen once, after the page has told the screen size.
+  void startOnce();
+  void setScreen(ScreenSize s);
+  nlohmann::json state();
+
+  // Applies one page event in order. `duplicate`: the page sent again an event already handled
+  // (its answer was lost); it is not applied again.
+  struct Outcome {
+    ui::EventResult result;
+    bool duplicate = false;
+  };
+  Outcome handle(const PageEvent& e);
+
+ private:
+  std::string id_;
+  std::string startForm_;
+  std::unique_ptr<ui::Session> session_;
+  bool started_ = false;
+  std::int64_t version_ = 0;
+  ScreenSize screen_;
+  std::string lastClient_;
+  std::int64_t lastSeq_ = 0;
+};
+
+class Terminals {
+ public:
+  explicit Terminals(TerminalConfig config) : config_(std::move(config)) {}
+
+  std::shared_ptr<Terminal> find(const std::string& id);
+  // A new terminal with a fresh unguessable id. At the limit, the one idle the longest is
+  // dropped (its operator's open screens are lost; written data is not).
+  std::shared_ptr<Terminal> create();
+  void remove(const std::string& id);
+  std::size_t size();
+
+ private:
+  struct Entry {
+    std::shared_ptr<Terminal> terminal;
+    std::chrono::steady_clock::time_point used;
+  };
+  TerminalConfig config_;
+  std::mutex mutex_;
+  std::map<std::string, Entry> terminals_;
+};
+
+// The title bar of the terminal: the program's name and release, and the operator's terminal.
+std::string terminalTitle(const std::string& nomeUtente);
+
+}  // namespace negozio::web

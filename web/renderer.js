@@ -1,0 +1,695 @@
+// Draws whatever forms the terminal's session holds and sends what the operator does.
+//
+// The server owns every screen; this page only draws the state it answers and reports
+// touches and keys as events. Operator input is handled strictly in order, one request at a
+// time: while a request is in flight, keys are held in a type-ahead buffer and replayed into
+// the field that has the focus once the answer is drawn, as the keyboard queue of a desktop
+// program would. So a barcode scanned right after another one is neither lost nor split.
+'use strict';
+
+(() => {
+  const screenEl = document.getElementById('screen');
+  const titleEl = document.getElementById('titlebar');
+  const overlayEl = document.getElementById('overlay');
+  const endedEl = document.getElementById('ended');
+  const offlineEl = document.getElementById('offline');
+
+  let state = null;  // last state drawn
+  let scale = 1;     // CSS pixels per twip
+  const formEls = new Map();     // form name -> element
+  const ctlEls = new Map();      // "form.control" -> element
+  const serverText = new Map();  // "form.control" -> text box content in the last state
+
+  // Operator input not yet handled, oldest first: {ev} (an event to send) or {key}.
+  const actions = [];
+  let inFlight = false;
+  let seq = 0;
+  const client = Math.random().toString(36).slice(2) + Date.now().toString(36);
+  let dialogMark = 0;     // actions.length when the message box appeared
+  let placingFocus = false;
+  let tabbing = false;
+  let changeTimer = 0;
+
+  // ---- helpers ----------------------------------------------------------------------------
+
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  const px = (twips) => `${Math.round(twips * scale * 100) / 100}px`;
+  const keyOf = (form, control) => `${form}.${control}`;
+  const busy = () => inFlight || actions.length > 0;
+  const dialogOpen = () => !!(state && state.dialog);
+
+  // Colours arrive as 0x00BBGGRR; a few system colours (high bit set) as the old forms had.
+  const SYSTEM = { 0x05: 0xffffff, 0x08: 0x000000, 0x0f: 0xf0f0f0, 0x12: 0x000000 };
+  function cssColour(c) {
+    if (c === undefined || c === null) return '';
+    if (c >>> 24 === 0x80) c = SYSTEM[c & 0xff] ?? 0xf0f0f0;
+    return `rgb(${c & 0xff},${(c >>> 8) & 0xff},${(c >>> 16) & 0xff})`;
+  }
+
+  async function api(method, url, body) {
+    const init = { method, cache: 'no-store', credentials: 'same-origin', headers: {} };
+    if (body !== undefined) {
+      init.headers['Content-Type'] = 'application/json';
+      init.body = JSON.stringify(body);
+    }
+    const r = await fetch(url, init);
+    let data = null;
+    try { data = await r.json(); } catch (_) { /* empty body */ }
+    if (r.status >= 500) throw new Error(`HTTP ${r.status}`);
+    return { status: r.status, data };
+  }
+
+  // Retries until the server answers: a lost connection must not lose what was typed.
+  async function apiRetry(method, url, body) {
+    for (let attempt = 1; ; attempt++) {
+      try {
+        const r = await api(method, url, body);
+        offlineEl.hidden = true;
+        return r;
+      } catch (err) {
+        offlineEl.hidden = false;
+        await sleep(Math.min(5000, 400 * attempt));
+      }
+    }
+  }
+
+  // ---- sending events ---------------------------------------------------------------------
+
+  function queueEvent(ev) {
+    actions.push({ ev });
+    pump();
+  }
+
+  // Handles held input in order until a request goes out or a message box waits for its answer.
+  function pump() {
+    while (!inFlight && actions.length && !dialogOpen()) {
+      const a = actions[0];
+      if (a.key !== undefined) {
+        actions.shift();
+        const ev = applyKey(a.key);
+        if (ev) actions.unshift({ ev });  // Enter typed ahead: its event goes out in its place
+        continue;
+      }
+      // The server's copy of every text box must be exact before another control's handler runs.
+      const dirty = dirtyTextBox(a.ev);
+      if (dirty) {
+        send({ form: dirty.dataset.form, control: dirty.dataset.control, type: 'change' });
+      } else {
+        actions.shift();
+        send(a.ev);
+      }
+    }
+  }
+
+  function dirtyTextBox(ev) {
+    for (const [key, el] of ctlEls) {
+      if (el.dataset.kind !== 'TextBox' || !el.isConnected) continue;
+      if (el.dataset.form === ev.form && el.dataset.control === ev.control) continue;
+      if (serverText.has(key) && el.value !== serverText.get(key)) return el;
+    }
+    return null;
+  }
+
+  async function send(ev) {
+    inFlight = true;
+    const el = ctlEls.get(keyOf(ev.form, ev.control));
+    // Every event about a text box carries its text as it is now.
+    if (el && el.dataset.kind === 'TextBox' && ev.type !== 'answer') ev.text = el.value;
+    ev.seq = ++seq;
+    ev.client = client;
+    const { status, data } = await apiRetry('POST', '/api/event', ev);
+    inFlight = false;
+    if (status === 410) return start();  // the server no longer knows this terminal
+    if (data && data.error) console.warn(`evento ${ev.type} su ${ev.form}.${ev.control}: ${data.error}`);
+    if (data && data.forms) render(data, true);
+    pump();
+  }
+
+  function answer(text) {
+    if (inFlight) return;
+    send({ form: '', control: '', type: 'answer', text });
+  }
+
+  // ---- keys -------------------------------------------------------------------------------
+
+  function keyName(e) {
+    if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return null;
+    if (e.key.length === 1) return e.key;
+    return ['Enter', 'Backspace', 'Delete', 'ArrowDown', 'ArrowUp', 'Escape', 'Tab']
+      .includes(e.key) ? e.key : null;
+  }
+
+  function focusedTextBox() {
+    const a = document.activeElement;
+    if (a && a.dataset && a.dataset.kind === 'TextBox') return a;
+    const el = state && ctlEls.get(state.focus);
+    return el && el.dataset.kind === 'TextBox' ? el : null;
+  }
+
+  // A key typed ahead (or typed while the page focus was elsewhere) applied to the field that
+  // has the focus. Enter and the arrows become events, which the caller sends.
+  function applyKey(k) {
+    if (k === 'Enter' || k === 'ArrowDown' || k === 'ArrowUp') return keyEvent(k);
+    const t = focusedTextBox();
+    if (!t || t.readOnly || t.disabled || k.length !== 1 && k !== 'Backspace' && k !== 'Delete') {
+      return null;
+    }
+    if (document.activeElement !== t) placeFocus(t);
+    let a = t.selectionStart ?? t.value.length;
+    let b = t.selectionEnd ?? a;
+    if (k === 'Backspace') {
+      if (a === b && a > 0) a--;
+      t.setRangeText('', a, b, 'end');
+    } else if (k === 'Delete') {
+      if (a === b && b < t.value.length) b++;
+      t.setRangeText('', a, b, 'end');
+    } else {
+      if (t.maxLength > 0 && t.value.length - (b - a) >= t.maxLength) return null;
+      t.setRangeText(k, a, b, 'end');
+    }
+    return null;
+  }
+
+  // Enter on a field sends `enter` with its whole text; on a button it touches it. The arrows
+  // reach the screen as keydown "down" / "up".
+  function keyEvent(k) {
+    let el = document.activeElement;
+    if (!el || !el.dataset || !el.dataset.control) el = state && ctlEls.get(state.focus);
+    if (!el || !el.dataset.control) return null;
+    const base = { form: el.dataset.form, control: el.dataset.control };
+    if (k === 'Enter') {
+      if (el.dataset.kind === 'TextBox') return { ...base, type: 'enter' };
+      if (['Button', 'PictureButton', 'CheckBox'].includes(el.dataset.kind)) {
+        return { ...base, type: 'click' };
+      }
+      return { ...base, type: 'keydown', key: 'enter' };
+    }
+    return { ...base, type: 'keydown', key: k === 'ArrowDown' ? 'down' : 'up' };
+  }
+
+  function onKeyDown(e) {
+    const k = keyName(e);
+    if (!k) return;
+    if (k === 'Tab') {
+      tabbing = true;
+      if (busy() || dialogOpen()) e.preventDefault();
+      return;
+    }
+    if (dialogOpen()) {
+      e.preventDefault();
+      const buttons = state.dialog.buttons;
+      // A lone Enter answers with the default button; the keys of a scan are kept for the
+      // field that has the focus once the box is answered.
+      if (k === 'Enter' && actions.length === dialogMark) answer(state.dialog.default);
+      else if (k === 'Escape' && buttons.length === 1) answer(buttons[0]);
+      else if (k !== 'Escape') actions.push({ key: k });
+      return;
+    }
+    if (busy()) {
+      e.preventDefault();
+      actions.push({ key: k });
+      pump();
+      return;
+    }
+    if (k === 'Enter' || k === 'ArrowDown' || k === 'ArrowUp') {
+      e.preventDefault();
+      const ev = keyEvent(k);
+      if (ev) queueEvent(ev);
+      return;
+    }
+    const t = focusedTextBox();
+    if (t && document.activeElement !== t && k !== 'Escape') {
+      // The page focus strayed (a touch on the background): the field keeps the keys.
+      e.preventDefault();
+      applyKey(k);
+      scheduleChange(t);
+    }
+  }
+
+  // A pause in typing lets the screen's change handler see the text, as it would have seen
+  // every keystroke. Scanners type far faster than the pause.
+  function scheduleChange(el) {
+    clearTimeout(changeTimer);
+    changeTimer = setTimeout(() => {
+      const key = keyOf(el.dataset.form, el.dataset.control);
+      if (!busy() && el.isConnected && el.value !== serverText.get(key)) {
+        queueEvent({ form: el.dataset.form, control: el.dataset.control, type: 'change' });
+      }
+    }, 500);
+  }
+
+  // ---- touches ----------------------------------------------------------------------------
+
+  // Buttons and tick boxes know no double touch: two quick touches are two clicks. On other
+  // controls the second touch of a pair is the double click.
+  const SINGLE_ONLY = ['Button', 'PictureButton', 'CheckBox'];
+
+  function onTap(e, el, extra) {
+    e.stopPropagation();
+    e.preventDefault();
+    if (el.dataset.disabled === '1') return;
+    if (e.detail >= 2 && !SINGLE_ONLY.includes(el.dataset.kind)) return;
+    queueEvent({ form: el.dataset.form, control: el.dataset.control, type: 'click', ...extra });
+  }
+
+  function onDoubleTap(e, el, extra) {
+    e.stopPropagation();
+    e.preventDefault();
+    if (SINGLE_ONLY.includes(el.dataset.kind) || el.dataset.disabled === '1') return;
+    queueEvent({ form: el.dataset.form, control: el.dataset.control, type: 'dblclick', ...extra });
+  }
+
+  // ---- drawing ----------------------------------------------------------------------------
+
+  const GLYPHS = {
+    su: '\u25B2', up: '\u25B2', giu: '\u25BC', 'giù': '\u25BC', down: '\u25BC',
+    sinistra: '\u25C0', left: '\u25C0', indietro: '\u25C0', back: '\u25C0',
+    destra: '\u25B6', right: '\u25B6', avanti: '\u25B6',
+    ok: '\u2714', conferma: '\u2714', confirm: '\u2714',
+    esci: '\u2716', exit: '\u2716', uscita: '\u2716', chiudi: '\u2716', close: '\u2716',
+    canc: '\u232B', cancella: '\u232B', backspace: '\u232B', cerca: '\u2315', search: '\u2315',
+  };
+
+  function drawPicture(el, picture, caption) {
+    const name = (picture || '').trim();
+    if (el.dataset.picture === name && el.dataset.caption === caption) return;
+    el.dataset.picture = name;
+    el.dataset.caption = caption;
+    el.replaceChildren();
+    if (/\.(png|svg|jpe?g|gif)$/i.test(name)) {
+      const img = document.createElement('img');
+      img.src = `/img/${encodeURIComponent(name)}`;
+      img.alt = caption || name;
+      el.append(img);
+    } else if (GLYPHS[name.toLowerCase()]) {
+      const g = document.createElement('span');
+      g.className = 'glyph';
+      g.textContent = GLYPHS[name.toLowerCase()];
+      el.append(g);
+    } else {
+      el.textContent = caption || name;
+    }
+  }
+
+  function create(form, c) {
+    let el;
+    const tag = { Button: 'button', PictureButton: 'button', TextBox: 'input' }[c.kind] || 'div';
+    el = document.createElement(tag);
+    el.className = `ctl ${c.kind}`;
+    el.dataset.form = form;
+    el.dataset.control = c.name;
+    el.dataset.kind = c.kind;
+    if (tag === 'button') el.type = 'button';
+    if (c.kind === 'TextBox') {
+      el.type = 'text';
+      el.autocomplete = 'off';
+      el.spellcheck = false;
+      // The tablets type on keyboards drawn by the screens and on the scanner: no system keyboard.
+      el.inputMode = 'none';
+      el.addEventListener('input', () => scheduleChange(el));
+    } else if (c.kind === 'CheckBox') {
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.tabIndex = -1;
+      el.append(box, document.createElement('span'));
+    } else if (c.kind === 'Frame') {
+      const cap = document.createElement('span');
+      cap.className = 'caption';
+      el.append(cap);
+    } else if (c.kind === 'ProgressBar') {
+      const bar = document.createElement('div');
+      bar.className = 'bar';
+      el.append(bar);
+    } else if (c.kind === 'Grid') {
+      el.tabIndex = -1;
+      const head = document.createElement('div');
+      head.className = 'head';
+      const body = document.createElement('div');
+      body.className = 'body';
+      body.addEventListener('scroll', () => gridScrolled(el));
+      el.append(head, body);
+    }
+    if (c.kind === 'Grid') {
+      const cellOf = (e) => e.target.closest('.cell');
+      el.addEventListener('click', (e) => {
+        const cell = cellOf(e);
+        if (cell) onTap(e, el, { row: +cell.dataset.row, col: +cell.dataset.col });
+      });
+      el.addEventListener('dblclick', (e) => {
+        const cell = cellOf(e);
+        if (cell) onDoubleTap(e, el, { row: +cell.dataset.row, col: +cell.dataset.col });
+      });
+    } else {
+      el.addEventListener('click', (e) => onTap(e, el));
+      el.addEventListener('dblclick', (e) => onDoubleTap(e, el));
+    }
+    el.addEventListener('focus', () => {
+      // Focus moved by Tab: the screen's focus handlers run as under the old keyboard.
+      if (!placingFocus && tabbing && !busy()) {
+        queueEvent({ form, control: c.name, type: 'focus' });
+      }
+      tabbing = false;
+    });
+    return el;
+  }
+
+  function font(el, f) {
+    if (!f) return;
+    const heavy = /black/i.test(f.name || '');
+    el.style.fontFamily = heavy ? 'var(--heavy)' : 'var(--plain)';
+    el.style.fontWeight = heavy ? '900' : f.bold ? 'bold' : 'normal';
+    el.style.fontSize = px((f.size || 8) * 20);  // points -> twips
+  }
+
+  function update(el, c, fresh) {
+    const s = el.style;
+    s.left = px(c.left);
+    s.top = px(c.top);
+    s.width = px(c.width);
+    s.height = px(c.height);
+    s.display = c.visible ? '' : 'none';
+    s.backgroundColor = cssColour(c.back);
+    s.color = cssColour(c.fore);
+    font(el, c.font);
+    el.dataset.disabled = c.enabled ? '0' : '1';
+    if ('disabled' in el) el.disabled = !c.enabled;
+    switch (c.kind) {
+      case 'Button':
+        if (el.textContent !== c.caption) el.textContent = c.caption;
+        break;
+      case 'PictureButton':
+      case 'Picture':
+        drawPicture(el, c.picture, c.caption);
+        break;
+      case 'Label':
+        if (el.textContent !== c.caption) el.textContent = c.caption;
+        break;
+      case 'TextBox':
+        // Only a fresh state from the server rewrites the text: drawing again for a new size
+        // must not undo what the operator has typed since.
+        if (fresh && el.value !== c.text) el.value = c.text;
+        el.readOnly = !!c.locked;
+        if (c.maxLength > 0) el.maxLength = c.maxLength;
+        else el.removeAttribute('maxlength');
+        break;
+      case 'CheckBox':
+        el.firstChild.checked = !!c.checked;
+        el.lastChild.textContent = c.caption;
+        break;
+      case 'Frame':
+        el.firstChild.textContent = c.caption;
+        el.firstChild.style.display = c.caption ? '' : 'none';
+        break;
+      case 'ProgressBar': {
+        const span = Math.max(1, c.max - c.min);
+        el.firstChild.style.width = `${(100 * (c.value - c.min)) / span}%`;
+        break;
+      }
+      case 'Grid':
+        drawGrid(el, c);
+        break;
+      default:
+        break;
+    }
+  }
+
+  function drawForm(f, z, fresh) {
+    let el = formEls.get(f.name);
+    if (!el) {
+      el = document.createElement('div');
+      el.className = 'form';
+      el.dataset.form = f.name;
+      // Touching the background leaves the focus where it is, as on the old forms.
+      el.addEventListener('mousedown', (e) => {
+        if (e.target === el || !e.target.closest('input,button')) e.preventDefault();
+      });
+      formEls.set(f.name, el);
+    }
+    if (el.parentNode !== screenEl || el !== screenEl.children[z]) {
+      screenEl.insertBefore(el, screenEl.children[z] || null);
+    }
+    // Screens stretch their layouts to a taller screen beyond the height they were drawn
+    // with: the form grows to hold them, as a window fills the screen.
+    const bottom = Math.max(f.height, ...f.controls.filter((c) => !c.parent && c.visible)
+      .map((c) => c.top + c.height));
+    el.style.width = px(f.width);
+    el.style.height = px(bottom);
+    el.style.zIndex = String(z + 1);
+    el.classList.toggle('active', state.active === f.name);
+    const seen = new Set();
+    for (const c of f.controls) {
+      const key = keyOf(f.name, c.name);
+      seen.add(key);
+      let cel = ctlEls.get(key);
+      if (!cel) {
+        cel = create(f.name, c);
+        ctlEls.set(key, cel);
+      }
+      const parent = c.parent ? ctlEls.get(keyOf(f.name, c.parent)) : el;
+      if (cel.parentNode !== (parent || el)) (parent || el).append(cel);
+      update(cel, c, fresh);
+      if (c.kind === 'TextBox' && fresh) serverText.set(key, c.text);
+    }
+    for (const [key, cel] of ctlEls) {
+      if (cel.dataset.form === f.name && !seen.has(key)) dropControl(key, cel);
+    }
+  }
+
+  function dropControl(key, el) {
+    el.remove();
+    ctlEls.delete(key);
+    serverText.delete(key);
+  }
+
+  // Panels are listed in any order relative to their controls: make the panels first.
+  function orderedForDrawing(f) {
+    const frames = f.controls.filter((c) => c.kind === 'Frame');
+    const depth = (c) => {
+      let d = 0;
+      for (let p = c.parent; p; d++) p = (f.controls.find((x) => x.name === p) || {}).parent;
+      return d;
+    };
+    frames.sort((a, b) => depth(a) - depth(b));
+    return { ...f, controls: [...frames, ...f.controls.filter((c) => c.kind !== 'Frame')] };
+  }
+
+  function computeScale(screen) {
+    const w = screenEl.clientWidth || window.innerWidth;
+    const h = screenEl.clientHeight || window.innerHeight;
+    return Math.min(w / screen.width, h / screen.height);
+  }
+
+  function render(s, fresh) {
+    state = s;
+    document.title = s.title;
+    if (titleEl.textContent !== s.title) titleEl.textContent = s.title;
+    endedEl.hidden = !s.ended;
+    scale = computeScale(s.screen);
+    const visible = s.forms.filter((f) => f.visible);
+    visible.forEach((f, z) => drawForm(orderedForDrawing(f), z, fresh));
+    const names = new Set(visible.map((f) => f.name));
+    for (const [name, el] of formEls) {
+      if (names.has(name)) continue;
+      el.remove();
+      formEls.delete(name);
+      for (const [key, cel] of ctlEls) if (cel.dataset.form === name) dropControl(key, cel);
+    }
+    if (fresh) {
+      drawDialog(s.dialog);
+      placeServerFocus();
+    }
+  }
+
+  function placeFocus(el) {
+    placingFocus = true;
+    try { el.focus({ preventScroll: true }); } finally { placingFocus = false; }
+  }
+
+  function placeServerFocus() {
+    if (state.dialog) return;
+    const el = ctlEls.get(state.focus);
+    if (!el) {
+      if (document.activeElement && document.activeElement !== document.body) {
+        document.activeElement.blur();
+      }
+      return;
+    }
+    placeFocus(el);
+    if (el.dataset.kind === 'TextBox') {
+      const c = findControl(state.focus);
+      if (c) {
+        const start = Math.min(c.selStart || 0, el.value.length);
+        el.setSelectionRange(start, Math.min(el.value.length, start + (c.selLength || 0)));
+      }
+    }
+  }
+
+  function findControl(path) {
+    const dot = path.indexOf('.');
+    const f = state.forms.find((x) => x.name === path.slice(0, dot));
+    return f && f.controls.find((c) => c.name === path.slice(dot + 1));
+  }
+
+  // ---- grids ------------------------------------------------------------------------------
+
+  function gridCell(text, row, col, width, fixed) {
+    const d = document.createElement('div');
+    d.className = fixed ? 'cell fixed' : 'cell';
+    d.dataset.row = String(row);
+    d.dataset.col = String(col);
+    d.style.width = `${width}px`;
+    d.textContent = text;
+    return d;
+  }
+
+  function gridRow(g, cells, row, rowPx) {
+    const r = document.createElement('div');
+    r.className = row === g.row && row > 0 ? 'row current' : 'row';
+    r.dataset.row = String(row);
+    r.style.height = `${rowPx}px`;
+    r.style.lineHeight = `${rowPx}px`;
+    cells.forEach((text, col) => {
+      const w = g.colWidths[col] || 0;
+      if (w > 0) r.append(gridCell(text, row, col, w * scale, row === 0 || col < 1));
+    });
+    return r;
+  }
+
+  function drawGrid(el, c) {
+    const g = c.grid;
+    const [head, body] = el.children;
+    const rowPx = Math.max(12, g.rowHeight * scale);
+    const prev = el.gridInfo;
+    const keep = prev && prev.first === g.first && prev.rows === g.rows ? body.scrollTop : 0;
+    const wanted = prev && prev.first === g.first ? prev.next : 0;
+    head.replaceChildren(gridRow(g, g.header, 0, rowPx));
+    body.replaceChildren(...g.cells.map((cells, i) => gridRow(g, cells, g.first + i, rowPx)));
+    el.gridInfo = { g, rowPx, first: g.first, next: g.first + g.cells.length, rows: g.rows,
+      version: state.version, loading: false };
+    body.scrollTop = keep;
+    // Rows fetched beyond the window before this state: fetch them again, keep the position.
+    if (wanted > el.gridInfo.next) fetchRows(el, wanted - el.gridInfo.next).then(() => {
+      body.scrollTop = keep;
+    });
+  }
+
+  function gridScrolled(el) {
+    const info = el.gridInfo;
+    const body = el.children[1];
+    if (!info || info.loading) return;
+    if (body.scrollTop + body.clientHeight > body.scrollHeight - 4 * info.rowPx) fetchRows(el, 60);
+    else if (body.scrollTop < 2 * info.rowPx && info.first > 1) fetchRows(el, 60, true);
+  }
+
+  // More rows of the grid: after the window, or before it (`before`).
+  async function fetchRows(el, count, before) {
+    const info = el.gridInfo;
+    if (!info || info.loading) return;
+    const from = before ? Math.max(1, info.first - count) : info.next;
+    const n = before ? info.first - from : Math.min(count, info.rows - info.next);
+    if (n <= 0) return;
+    info.loading = true;
+    const q = new URLSearchParams({ form: el.dataset.form, control: el.dataset.control,
+      from: String(from), count: String(n) });
+    let r;
+    try {
+      r = await api('GET', `/api/grid?${q}`);
+    } catch (_) {
+      info.loading = false;
+      return;
+    }
+    info.loading = false;
+    // A newer state has redrawn the grid meanwhile: these rows may be stale.
+    if (el.gridInfo !== info || !r.data || r.status !== 200) return;
+    const body = el.children[1];
+    const rows = r.data.cells.map((cells, i) => gridRow(info.g, cells, r.data.first + i, info.rowPx));
+    if (before) {
+      body.prepend(...rows);
+      body.scrollTop += rows.length * info.rowPx;
+      info.first = r.data.first;
+    } else {
+      body.append(...rows);
+      info.next = r.data.first + rows.length;
+    }
+  }
+
+  // ---- message boxes ----------------------------------------------------------------------
+
+  const ICONS = { critical: '\u2716', question: '?', exclamation: '\u26A0', information: 'i' };
+  const LABELS = { ok: 'OK', yes: 'S\u00EC', no: 'No' };
+
+  // Drawn from every fresh state: while a box is up nothing is sent, so a fresh state that
+  // still has one carries the next box in the queue.
+  function drawDialog(d) {
+    overlayEl.hidden = !d;
+    if (!d) return;
+    // Touches made while the screen was busy went to a window that the box now blocks; keys
+    // stay held for the field that has the focus once the box is answered.
+    for (let i = actions.length - 1; i >= 0; i--) if (actions[i].ev) actions.splice(i, 1);
+    dialogMark = actions.length;
+    document.getElementById('dialog-title').textContent = d.title;
+    document.getElementById('dialog-text').textContent = d.text;
+    const icon = document.getElementById('dialog-icon');
+    icon.className = d.icon;
+    icon.textContent = ICONS[d.icon] || '';
+    const buttons = document.getElementById('dialog-buttons');
+    buttons.replaceChildren(...d.buttons.map((b) => {
+      const el = document.createElement('button');
+      el.type = 'button';
+      el.dataset.answer = b;
+      el.textContent = LABELS[b] || b;
+      el.className = b === d.default ? 'default' : '';
+      el.addEventListener('click', (e) => {
+        e.preventDefault();
+        answer(b);
+      });
+      return el;
+    }));
+    const def = buttons.querySelector('.default');
+    if (def) placeFocus(def);
+  }
+
+  // ---- start ------------------------------------------------------------------------------
+
+  // The server sizes the screen (in twips) from the drawing area, so the screens that stretch
+  // their layouts to the screen height fill it.
+  async function postViewport() {
+    const r = await apiRetry('POST', '/api/viewport', {
+      width: screenEl.clientWidth || window.innerWidth,
+      height: screenEl.clientHeight || window.innerHeight,
+    });
+    return r.data && r.data.screen;
+  }
+
+  async function start() {
+    actions.length = 0;
+    inFlight = true;  // keys typed meanwhile wait for the first state
+    await postViewport();
+    const r = await apiRetry('GET', '/api/state');
+    inFlight = false;
+    if (r.data && r.data.forms) render(r.data, true);
+    pump();
+  }
+
+  let resizeTimer = 0;
+  window.addEventListener('resize', () => {
+    clearTimeout(resizeTimer);
+    resizeTimer = setTimeout(async () => {
+      const screen = await postViewport();
+      if (state && screen) {
+        state.screen = screen;
+        render(state, false);
+      }
+    }, 200);
+  });
+
+  document.getElementById('restart').addEventListener('click', async () => {
+    await apiRetry('POST', '/api/restart', {});
+    start();
+  });
+  window.addEventListener('keydown', onKeyDown, true);
+  // For the browser tests: true once everything the operator did has been sent and drawn
+  // (or waits for the answer to a message box).
+  window.negozio = { idle: () => !inFlight && (actions.length === 0 || dialogOpen()) };
+  start();
+})();
