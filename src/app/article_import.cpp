@@ -50,9 +50,15 @@ ArticleImportResult importArticles(Modulo1& m, data::Engine& engine, const platf
   auto db = engine.open(root.database(m.dbTerminale));
   data::Connection& c = db->connection();
   data::Transaction tx(c);
-  // Emptying the tables row by row would be the same; one statement each is faster.
-  c.exec("DELETE FROM codean");
-  c.exec("DELETE FROM articolo");
+  // Emptying the tables row by row would be the same; one statement each is faster. The
+  // indexes are built once after the load, inside the same transaction, which is several
+  // times faster than keeping them up to date row by row.
+  const data::TableDef* tables[] = {data::findTable("codean"), data::findTable("articolo")};
+  for (auto* t : tables) {
+    for (auto& idx : t->indexes)
+      c.exec("DROP INDEX IF EXISTS \"" + data::sqliteIndexName(*t, idx) + "\"");
+    c.exec("DELETE FROM \"" + t->name + "\"");
+  }
 
   auto addBarcode =
       c.prepare("INSERT INTO codean (codare, eanare, codafo, imballo) VALUES (?,?,?,?)");
@@ -115,6 +121,8 @@ ArticleImportResult importArticles(Modulo1& m, data::Engine& engine, const platf
   }
   addBarcode->reset();
   addArticle->reset();
+  for (auto* t : tables)
+    for (auto& idx : t->indexes) c.exec(data::indexDdl(*t, idx));
   tx.commit();
 
   // Only a committed import may remove its file; if it cannot be removed, the next

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/menus.h"
 #include "app/quovam.h"
 #include "ui/session.h"
 
@@ -9,6 +10,7 @@ namespace negozio::app {
 
 void registerScreens(ui::Session& s) {
   s.registerForm("quovam", [](ui::Session& s) { return std::make_unique<Quovam>(s); });
+  registerMenus(s);
 }
 
 }  // namespace negozio::app

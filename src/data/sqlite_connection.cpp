@@ -108,6 +108,9 @@ class SqliteConnection : public Connection {
     sqlite3_extended_result_codes(db_, 1);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
+    // Room for the indexes of a large article master: the import and the confirmations
+    // touch them at random.
+    exec("PRAGMA cache_size=-65536");
   }
   ~SqliteConnection() override {
     cache_.clear();

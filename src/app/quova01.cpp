@@ -1,0 +1,58 @@
+#include "app/quova01.h"
+
+#include <initializer_list>
+
+#include "app/menus.h"
+#include "app/modulo1.h"
+#include "basic/text.h"
+#include "data/database.h"
+#include "ui/session.h"
+
+namespace negozio::app {
+
+Quova01::Quova01(ui::Session& s) : Form(s, "quova01", "GESTIONE ORDINI", {9015, 11520}) {
+  menu::titleBar(Command1);
+  menu::touchFont({&Command2, &Command3, &Command4, &Command5, &Command6, &Command7}, 20);
+  Label1.setFont({"Arial Black", 10, true});
+  clientew.setFont({"Arial Black", 14, true});
+  clientew.setMaxLength(static_cast<int>(decltype(Modulo1::descCliente)::width()));
+
+  onLoad([this] { load(); });
+  // The order lines carry descCliente: what the operator types here is the customer.
+  clientew.onChange([this] { modulo1().descCliente = clientew.text(); });
+  Command2.onClick([this] { inseriscoArticoli(); });
+  Command3.onClick([this] { menu::open(session(), "quova03"); });
+  Command4.onClick([this] { menu::open(session(), "cnford"); });
+  Command5.onClick([this] { cancelloOrdine(); });
+  // "Confronta PV" has no function on this terminal.
+  Command7.onClick([this] { unload(); });
+}
+
+// A customer typed earlier comes back while the order still has lines.
+void Quova01::load() {
+  Modulo1& m = modulo1();
+  m.eanCorr = "";
+  auto db = session().engine().open(session().root().database(m.dbTerminale));
+  auto rs = db->openRecordset(m.sqlOrdine);
+  if (!rs->eof()) {
+    clientew.setText(text::rtrim(rs->field("desfor").toText()));
+    m.descCliente = clientew.text();
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &Label1, &clientew, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7})
+    stretchTop(*c);
+}
+
+// Order lines need a customer: without one the button does nothing.
+void Quova01::inseriscoArticoli() {
+  if (text::trim(clientew.text()).empty()) return;
+  menu::open(session(), "quova02");
+}
+
+void Quova01::cancelloOrdine() {
+  menu::askToEmpty(*this, menu::kCancelloOrdine, menu::kTitoloOrdine, [this] {
+    menu::emptyTable(session(), modulo1().dbTerminale, modulo1().sqlOrdine);
+  });
+}
+
+}  // namespace negozio::app
