@@ -436,6 +436,13 @@
     el.style.height = px(bottom);
     el.style.zIndex = String(z + 1);
     el.classList.toggle('active', state.active === f.name);
+    // Panels exist before the controls inside them; every control is then placed in the
+    // order the screen declares it, which is also the order it is drawn in (a panel
+    // declared after a picture lies over it, as on the old forms).
+    for (const c of framesFirst(f)) {
+      const key = keyOf(f.name, c.name);
+      if (!ctlEls.has(key)) ctlEls.set(key, create(f.name, c));
+    }
     const seen = new Set();
     for (const c of f.controls) {
       const key = keyOf(f.name, c.name);
@@ -461,16 +468,15 @@
     serverText.delete(key);
   }
 
-  // Panels are listed in any order relative to their controls: make the panels first.
-  function orderedForDrawing(f) {
+  // Panels, outer ones first.
+  function framesFirst(f) {
     const frames = f.controls.filter((c) => c.kind === 'Frame');
     const depth = (c) => {
       let d = 0;
       for (let p = c.parent; p; d++) p = (f.controls.find((x) => x.name === p) || {}).parent;
       return d;
     };
-    frames.sort((a, b) => depth(a) - depth(b));
-    return { ...f, controls: [...frames, ...f.controls.filter((c) => c.kind !== 'Frame')] };
+    return frames.sort((a, b) => depth(a) - depth(b));
   }
 
   function computeScale(screen) {
@@ -486,7 +492,7 @@
     endedEl.hidden = !s.ended;
     scale = computeScale(s.screen);
     const visible = s.forms.filter((f) => f.visible);
-    visible.forEach((f, z) => drawForm(orderedForDrawing(f), z, fresh));
+    visible.forEach((f, z) => drawForm(f, z, fresh));
     const names = new Set(visible.map((f) => f.name));
     for (const [name, el] of formEls) {
       if (names.has(name)) continue;

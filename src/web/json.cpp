@@ -77,12 +77,16 @@ std::optional<int> cellField(const json& body, const char* name) {
 
 }  // namespace
 
+// A Windows control shows its text up to the first null character: a fixed text that was
+// never assigned (all nulls) shows as empty.
+static std::string shown(const std::string& s) { return s.substr(0, s.find('\0')); }
+
 json controlJson(const ui::Control& c) {
   const ui::Rect& r = c.rect();
   json j = {{"name", c.name()},
             {"kind", ui::kindName(c.kind())},
             {"parent", c.parent() ? json(c.parent()->name()) : json(nullptr)},
-            {"caption", c.caption()},
+            {"caption", shown(c.caption())},
             {"text", ""},
             {"left", r.left},
             {"top", r.top},
@@ -95,7 +99,7 @@ json controlJson(const ui::Control& c) {
             {"font", {{"name", c.font().name}, {"size", c.font().size}, {"bold", c.font().bold}}},
             {"tabIndex", c.tabIndex()}};
   if (auto* t = dynamic_cast<const ui::TextBox*>(&c)) {
-    j["text"] = t->text();
+    j["text"] = shown(t->text());
     j["locked"] = t->locked();
     j["maxLength"] = t->maxLength();
     j["selStart"] = t->selStart();
