@@ -14,12 +14,15 @@ Quova01::Quova01(ui::Session& s) : Form(s, "quova01", "GESTIONE ORDINI", {9015, 
   menu::titleBar(Command1);
   menu::touchFont({&Command2, &Command3, &Command4, &Command5, &Command6, &Command7}, 20);
   Label1.setFont({"Arial Black", 10, true});
-  clientew.setFont({"Arial Black", 14, true});
-  clientew.setMaxLength(static_cast<int>(decltype(Modulo1::descCliente)::width()));
+  descliw.setFont({"Arial Black", 14, true});
+  descliw.setMaxLength(static_cast<int>(decltype(Modulo1::descCliente)::width()));
+  tastiera.setVisible(false);
 
   onLoad([this] { load(); });
-  // The order lines carry descCliente: what the operator types here is the customer.
-  clientew.onChange([this] { modulo1().descCliente = clientew.text(); });
+  // The order lines carry descCliente, and "Inserisco Articoli" trusts the field: every
+  // change is the customer, even when the operator leaves the keyboard without "FATTO".
+  descliw.onChange([this] { modulo1().descCliente = descliw.text(); });
+  descliw.onClick([this] { keyboard_.show(); });
   Command2.onClick([this] { inseriscoArticoli(); });
   Command3.onClick([this] { menu::open(session(), "quova03"); });
   Command4.onClick([this] { menu::open(session(), "cnford"); });
@@ -35,18 +38,24 @@ void Quova01::load() {
   auto db = session().engine().open(session().root().database(m.dbTerminale));
   auto rs = db->openRecordset(m.sqlOrdine);
   if (!rs->eof()) {
-    clientew.setText(text::rtrim(rs->field("desfor").toText()));
-    m.descCliente = clientew.text();
+    descliw.setText(text::rtrim(rs->field("desfor").toText()));
+    m.descCliente = descliw.text();
   }
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &Label1, &clientew, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7})
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&Label1, &descliw, &tastiera, &Command2, &Command3,
+                                           &Command4, &Command5, &Command6, &Command7})
     stretchTop(*c);
 }
 
 // Order lines need a customer: without one the button does nothing.
 void Quova01::inseriscoArticoli() {
-  if (text::trim(clientew.text()).empty()) return;
+  if (text::trim(descliw.text()).empty()) return;
   menu::open(session(), "quova02");
+}
+
+void Quova01::fatto() {
+  modulo1().descCliente = descliw.text();
+  keyboard_.hide();
 }
 
 void Quova01::cancelloOrdine() {

@@ -4,6 +4,7 @@
 
 #include "app/menus.h"
 #include "app/quovam.h"
+#include "orders/screens.h"
 #include "ui/session.h"
 
 namespace negozio::app {
@@ -11,6 +12,7 @@ namespace negozio::app {
 void registerScreens(ui::Session& s) {
   s.registerForm("quovam", [](ui::Session& s) { return std::make_unique<Quovam>(s); });
   registerMenus(s);
+  orders::registerOrderScreens(s);
 }
 
 }  // namespace negozio::app

@@ -111,7 +111,7 @@ TEST_F(MenusTest, StoreOrderMenuBringsBackTheCustomerOfThePendingLines) {
   addLines("ordine2", 2, "BAR SPORT DA GINO");
   t_.modulo1().eanCorr = "8001234567895";
   open("quova01");
-  EXPECT_EQ(t_.text("quova01", "clientew"), "BAR SPORT DA GINO");
+  EXPECT_EQ(t_.text("quova01", "descliw"), "BAR SPORT DA GINO");
   EXPECT_EQ(t_.modulo1().descCliente.str(), "BAR SPORT DA GINO                  ");
   EXPECT_EQ(t_.modulo1().eanCorr.str(), std::string(20, ' '));
 }
@@ -119,7 +119,7 @@ TEST_F(MenusTest, StoreOrderMenuBringsBackTheCustomerOfThePendingLines) {
 TEST_F(MenusTest, StoreOrderMenuWithoutLinesLeavesTheCustomerBlankAndTheStoreUnchanged) {
   addLines("ordine", 1, "CLIENTE DI UN ALTRO TERMINALE");
   open("quova01");
-  EXPECT_EQ(t_.text("quova01", "clientew"), "");
+  EXPECT_EQ(t_.text("quova01", "descliw"), "");
   EXPECT_EQ(t_.modulo1().descCliente.trimmed(), app::kDemoStoreName);
 }
 
@@ -132,7 +132,7 @@ TEST_F(MenusTest, ArticleEntryOpensOnlyWithACustomer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("Cliente \"") + c.cliente + "\"");
     open("quova01");
-    t_.type("quova01", "clientew", c.cliente);
+    t_.type("quova01", "descliw", c.cliente);
     t_.click("quova01", "Command2");
     EXPECT_EQ(loaded("quova02") != nullptr, c.opens);
     EXPECT_FALSE(t_.pendingDialog());
@@ -140,10 +140,70 @@ TEST_F(MenusTest, ArticleEntryOpensOnlyWithACustomer) {
   }
 }
 
+// "Inserisco Articoli" opens on what the field shows, so that is the customer the lines get,
+// whether it came from the scanner or from keys left without "FATTO".
 TEST_F(MenusTest, TheCustomerTypedIsTheOneTheOrderLinesWillCarry) {
   open("quova01");
-  t_.type("quova01", "clientew", "PIZZERIA DA MARIO");
+  t_.type("quova01", "descliw", "PIZZERIA DA MARIO");
   EXPECT_EQ(t_.modulo1().descCliente.trimmed(), "PIZZERIA DA MARIO");
+  t_.click("quova01", "descliw");
+  t_.click("quova01", "tastoSpazio");
+  t_.click("quova01", "tastoB");
+  EXPECT_EQ(t_.modulo1().descCliente.trimmed(), "PIZZERIA DA MARIO B");
+}
+
+// The customer typed on the letter keyboard: hidden until the field is touched, "FATTO"
+// keeps the customer and uncovers the buttons.
+TEST_F(MenusTest, TheCustomerIsTypedOnTheLetterKeyboard) {
+  registerStub("quova02");
+  auto& f = open("quova01");
+  const Control& keyboard = *f.find("tastiera");
+  EXPECT_FALSE(keyboard.visible());
+  t_.click("quova01", "descliw");
+  ASSERT_TRUE(keyboard.shown());
+  EXPECT_EQ(keyboard.caption(), "Tastiera");
+
+  t_.click("quova01", "tastoCanc");  // nothing to remove
+  EXPECT_EQ(t_.text("quova01", "descliw"), "");
+  for (const char* k :
+       {"tastoB", "tastoA", "tastoR", "tastoSpazio", "tastoM", "tastoN", "tastoCanc", "tastoPunto"})
+    t_.click("quova01", k);
+  t_.click("quova01", "tastoFatto");
+  EXPECT_EQ(t_.text("quova01", "descliw"), "BAR M.");
+  EXPECT_EQ(t_.modulo1().descCliente.str(), "BAR M.                             ");
+  EXPECT_FALSE(keyboard.visible());
+  t_.click("quova01", "Command2");
+  EXPECT_NE(loaded("quova02"), nullptr);
+}
+
+TEST_F(MenusTest, TheKeyboardStopsAtTheLengthOfTheCustomer) {
+  open("quova01");
+  t_.type("quova01", "descliw", std::string(34, 'A'));
+  t_.click("quova01", "descliw");
+  t_.click("quova01", "tastoB");
+  t_.click("quova01", "tastoC");
+  t_.click("quova01", "tastoFatto");
+  EXPECT_EQ(t_.modulo1().descCliente.str(), std::string(34, 'A') + "B");
+}
+
+// The keyboard covers the upper buttons only while shown; the exit stays within reach, and
+// the keys fit the screen's width.
+TEST_F(MenusTest, TheKeyboardLeavesTheExitUncovered) {
+  for (int altezza : {11520, 13824}) {
+    SCOPED_TRACE(altezza);
+    t_.modulo1().altezzaSchermo = altezza;
+    auto& f = open("quova01");
+    const Control& keyboard = *f.find("tastiera");
+    EXPECT_LE(keyboard.top() + keyboard.height(), f.find("Command7")->top());
+    EXPECT_GT(keyboard.top(), f.find("descliw")->top());
+    EXPECT_LE(keyboard.left() + keyboard.width(), f.design().width);
+    for (const Control* c : f.controls())
+      if (c->parent() == &keyboard) {
+        EXPECT_LE(c->left() + c->width(), keyboard.width()) << c->name();
+        EXPECT_LE(c->top() + c->height(), keyboard.height()) << c->name();
+      }
+    f.unload();
+  }
 }
 
 TEST_F(MenusTest, StoreOrderMenuStretchesToTheScreenHeight) {
@@ -151,7 +211,8 @@ TEST_F(MenusTest, StoreOrderMenuStretchesToTheScreenHeight) {
   auto& f = open("quova01");
   EXPECT_EQ(f.find("Command1")->top(), 0);
   EXPECT_EQ(f.find("Label1")->top(), 936);
-  EXPECT_EQ(f.find("clientew")->top(), 1242);
+  EXPECT_EQ(f.find("descliw")->top(), 1242);
+  EXPECT_EQ(f.find("tastiera")->top(), 1944);
   EXPECT_EQ(f.find("Command2")->top(), 1944);
   EXPECT_EQ(f.find("Command7")->top(), 11664);
 }
@@ -425,7 +486,8 @@ TEST_F(MenusTest, MenusFitTheScreenTheyWereDrawnFor) {
       SCOPED_TRACE(c->name());
       EXPECT_LE(c->design().top + c->design().height, 11520);
       EXPECT_LE(c->design().left + c->design().width, f.design().width);
-      if (c->kind() == Kind::Button && c->design().top > 0) {
+      // The menu's own column of buttons; keys of a keyboard panel have their own sizes.
+      if (c->kind() == Kind::Button && c->design().top > 0 && !c->parent()) {
         EXPECT_EQ(c->design().width, narrow ? 3855 : 8775);
       }
     }

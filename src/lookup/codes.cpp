@@ -1,0 +1,54 @@
+#include "lookup/codes.h"
+
+#include "basic/regional.h"
+#include "basic/text.h"
+
+namespace negozio::lookup {
+
+bool isLongCode(std::string_view field) {
+  return text::length(field) > 25;
+}
+
+LongCode readLongCode(std::string_view field) {
+  LongCode r;
+  const std::string ai = text::left(field, 2);
+  if (ai != "01" && ai != "02") {
+    r.ignored = true;
+    return r;
+  }
+  r.ean = text::mid(field, 4, 13);
+  // AI 3103: net weight in kilograms with three decimals. Several groups may follow one
+  // another; the last usable one is the weight.
+  const size_t n = text::length(field);
+  for (size_t pos = 17; pos + 3 <= n; ++pos) {
+    if (text::mid(field, pos, 4) != "3103") continue;
+    const std::string digits = text::mid(field, pos + 4, 6);
+    if (!regional::isNumeric(digits)) continue;
+    r.weight = regional::plainNumber(regional::cdbl(digits) / 1000);
+  }
+  return r;
+}
+
+std::string extendTo13(std::string_view code) {
+  if (text::length(code) == 12) return "0" + std::string(code);
+  return std::string(code);
+}
+
+bool isStoreWeightCode(std::string_view trimmedEan) {
+  return trimmedEan.size() == 13 && trimmedEan.front() == '2' && regional::isNumeric(trimmedEan);
+}
+
+std::string storeWeightKey(std::string_view trimmedEan) {
+  return "Q" + text::mid(trimmedEan, 2, 6);
+}
+
+std::string storeWeightQuantity(std::string_view trimmedEan) {
+  return regional::format(regional::val(text::mid(trimmedEan, 8, 5)) / 1000, "##0.000");
+}
+
+std::string priceListEan(std::string_view field) {
+  const double n = regional::isNumeric(field) ? regional::cdbl(field) : 0;
+  return regional::format(n, "0000000000000");
+}
+
+}  // namespace negozio::lookup

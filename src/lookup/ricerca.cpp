@@ -1,0 +1,80 @@
+#include "lookup/ricerca.h"
+
+#include <utility>
+
+#include "app/modulo1.h"
+#include "data/database.h"
+
+namespace negozio::lookup {
+
+DescriptionSearch::DescriptionSearch(ui::Form& form, ui::Frame& panel, ui::Grid& grid,
+                                     ui::DataControl& articolo, std::string& orderTag,
+                                     ui::PictureButton& up, ui::PictureButton& down, Pick pick)
+    : form_(form),
+      panel_(panel),
+      grid_(grid),
+      articolo_(articolo),
+      orderTag_(orderTag),
+      pick_(std::move(pick)) {
+  grid.bind(articolo);
+  up.onClick([this] { su(); });
+  down.onClick([this] { giu(); });
+  grid.onClick([this] { touched(); });
+}
+
+void DescriptionSearch::cerca(const std::string& text) {
+  Modulo1& m = form_.modulo1();
+  // The field may hold a description filled by a lookup ("PANE D'ALTAMURA"): its
+  // apostrophes are doubled so they are searched for and cannot end the literal.
+  const std::string pattern = "*" + data::sqlEscape(text) + "*";
+  m.sqlWhere = " WHERE  desart  like '" + pattern + "'";
+  orderTag_ = kOrder;
+  articolo_.setDatabase(m.dbTerminale);
+  articolo_.recordSource = kSelect + m.sqlWhere + orderTag_;
+  articolo_.refresh();
+
+  panel_.setVisible(true);
+  // Only descriptions are visible: the code is kept for the pick.
+  grid_.setColWidth(0, 0);
+  grid_.setColWidth(1, 0);
+  grid_.setColWidth(2, kDescriptionWidth);
+
+  // Without a minimum row height the grid's own row height tells how many rows fit, so
+  // the page size never stays the one of a previous grid.
+  const int rowHeight = grid_.rowHeightMin() != 0 ? grid_.rowHeightMin() : grid_.rowHeight();
+  if (rowHeight > 0) m.righePagina = static_cast<int16_t>(grid_.height() / rowHeight - 1);
+
+  m.pagina = 1;
+  data::Recordset& rs = articolo_.recordset();
+  m.numRighe = static_cast<int32_t>(rs.recordCount());
+  rs.moveFirst();
+}
+
+void DescriptionSearch::su() {
+  Modulo1& m = form_.modulo1();
+  if (m.pagina > 1 && grid_.rows() > 1) {
+    grid_.moveRow(grid_.rows() - 1, 1);
+    --m.pagina;
+  }
+}
+
+void DescriptionSearch::giu() {
+  Modulo1& m = form_.modulo1();
+  // rows() > 1: numRighe is shared with the order table count, so it may not be this grid's.
+  if (m.pagina - 1 < m.numRighe - m.righePagina && grid_.rows() > 1) {
+    grid_.moveRow(1, grid_.rows() - 1);
+    ++m.pagina;
+  }
+}
+
+void DescriptionSearch::touched() {
+  const int row = grid_.mouseRow();
+  if (row < grid_.fixedRows() || grid_.cols() < 2) return;
+  // Column 1 is "Codice" as the statement names it.
+  const std::string codice = grid_.textMatrix(row, 1);
+  // Hidden first: the pick may open another screen or show the panel again.
+  panel_.setVisible(false);
+  if (pick_) pick_(codice);
+}
+
+}  // namespace negozio::lookup

@@ -1,0 +1,622 @@
+#include "orders/quova02.h"
+
+#include <initializer_list>
+#include <optional>
+
+#include "app/modulo1.h"
+#include "basic/errors.h"
+#include "basic/regional.h"
+#include "basic/text.h"
+#include "data/connection.h"
+#include "data/database.h"
+#include "lookup/codes.h"
+#include "lookup/prezzo.h"
+#include "ui/session.h"
+
+namespace negozio::orders {
+
+namespace {
+
+constexpr const char* kAmount = "##,##0.00";
+constexpr const char* kWeight = "##0.000";
+constexpr double kMaxColli = 9999;
+constexpr double kMaxQuantita = 999999;
+
+bool startsWithUnknown(const std::string& description) {
+  return text::left(description, 4) == "????";
+}
+
+// A quantity field as a number: empty reads as 0, text that is not a number gives none.
+std::optional<double> quantity(const std::string& s) {
+  if (text::trim(s).empty()) return 0.0;
+  return regional::parseNumber(s);
+}
+
+int32_t articleCode(const Value& v) {
+  return v.isNull() ? 0 : regional::clng(v.toNumber());
+}
+
+// Dates and times of the article as the screen shows them.
+std::string timeText(const Value& v) {
+  return v.kind() == Value::Kind::Date ? regional::timeOfDay(v.date()) : v.toText();
+}
+
+}  // namespace
+
+Quova02::Quova02(ui::Session& s) : Form(s, "quova02", "Immissione Ordine", {8940, 10950}) {
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &eanw, &codcasaw, &descrw, &quanw, &imballow, &umw, &pesoprodottow, &totqw, &cimpw,
+           &Prezzow, &Command5, &Command13, &Command12, &Command1})
+    c->setFont({"Arial Black", 14, true});
+  imballow.setLocked(true);
+  totqw.setLocked(true);
+  cimpw.setLocked(true);
+  costow.setVisible(false);
+  giacew.setVisible(false);
+  tastiera.setVisible(false);
+  tastiera2.setVisible(false);
+  Frame1.setVisible(false);
+
+  onLoad([this] { load(); });
+  eanw.onEnter([this] { leggoEan(); });
+  codcasaw.onEnter([this] { leggoCodice(); });
+  quanw.onEnter([this] { confermaQuantita(); });
+  quanw.onClick([this] { toccoQuantita(); });
+  descrw.onClick([this] { toccoDescrizione(); });
+  umw.onDblClick([this] { cicloUnita(); });
+  Command2.onClick([this] { piu(); });
+  Command3.onClick([this] { meno(); });
+  Command5.onClick([this] { conferma(); });
+  Command13.onClick([this] { annulla(); });
+  Command12.onClick([this] { elimina(); });
+  Command1.onClick([this] { uscita(); });
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&eanw, &codcasaw, &quanw, &umw, &descrw, &Command5})
+    c->onGotFocus([this, c] { evidenzia(*c); });
+  keyboards();
+}
+
+// The letter keyboard with the description search (target descrw) and the numeric keypad
+// (target quanw) are the lookup components; the screen only shows and hides their panels.
+void Quova02::keyboards() {
+  ricerca_ = std::make_unique<lookup::DescriptionSearch>(
+      *this, Frame1, ord, articolo, ordine.tag, Command10, Command11,
+      [this](const std::string& codice) { sceltaRicerca(codice); });
+  lettere_ = std::make_unique<lookup::LetterKeyboard>(
+      *this, tastiera2, descrw, lookup::LetterKeyboard::Layout::OrderScreen, [this] {
+        tastiera2.setVisible(false);
+        ricerca_->cerca(descrw.text());
+      });
+  tastierino_ = std::make_unique<lookup::NumericKeypad>(*this, tastiera, quanw,
+                                                        [this] { tastiera.setVisible(false); });
+}
+
+std::shared_ptr<data::Database> Quova02::terminale() {
+  return session().engine().open(session().root().database(modulo1().dbTerminale));
+}
+
+std::shared_ptr<data::Database> Quova02::gestionale() {
+  return session().engine().open(session().root().database(modulo1().dbGestionale));
+}
+
+// "SELECT * FROM ordine2  " -> "ordine2": the order table of this terminal.
+std::string Quova02::tabellaOrdine() const {
+  return text::trim(text::mid(Modulo1::orderTableQuery(modulo1().nomeUtente), 15));
+}
+
+// ---- opening ----------------------------------------------------------------------------
+
+void Quova02::load() {
+  Modulo1& m = modulo1();
+  m.codListino = "";
+  m.codListino = "01";
+  m.codartCorr = 0;
+  m.annoDoc = session().clock().now().year;
+  eanw.setText("");
+  quanw.setText("");
+  umw.setText("CT");
+  if (m.dbTerminale.empty()) {
+    msgBox(kNoArchivio, {}, ui::Icon::Information);
+    return;
+  }
+  ordine.setDatabase(m.dbTerminale);
+  ordine.recordSource = m.sqlOrdine;
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &Command5, &Command13,     &Command12, &Command1, &Command2, &Command3,  &descrw,
+           &quanw,    &pesoprodottow, &totqw,     &imballow, &umw,      &tastiera2, &Frame1,
+           &Label1,   &Label7,        &Label4,    &Label3,   &Label10,  &Label5,    &Label6})
+    stretchTop(*c);
+  caltot();
+  if (!m.eanCorr.trimmed().empty()) anagr();
+}
+
+// The total shows the number of lines; the next line gets the highest nseq + 1.
+void Quova02::caltot() {
+  Modulo1& m = modulo1();
+  totqw.setText("0");
+  m.numRighe = 0;
+  m.progressivo = 0;
+  auto rs = terminale()->openRecordset(m.sqlOrdine + " ORDER BY nseq ");
+  for (; !rs->eof(); rs->moveNext()) {
+    m.numRighe = regional::increment32(m.numRighe);
+    const Value nseq = rs->field("nseq");
+    m.progressivo = nseq.isNull() ? int16_t{0} : regional::cint(nseq.toNumber());
+  }
+  totqw.setText(regional::plainNumber(m.numRighe));
+  m.progressivo = regional::increment16(m.progressivo);
+}
+
+// ---- barcode entry ----------------------------------------------------------------------
+
+void Quova02::leggoEan() {
+  Modulo1& m = modulo1();
+  // The lookup reads the quantity as a number: a typed text that is not one stops the scan
+  // before anything changes.
+  if (!quantitaLeggibile()) {
+    msgBox(kQtaErrata);
+    return;
+  }
+  if (lookup::isLongCode(eanw.text())) {
+    const lookup::LongCode code = lookup::readLongCode(eanw.text());
+    if (code.ignored) return;
+    eanw.setText(code.ean);
+    if (code.weight) {
+      pesoprodottow.setText(*code.weight);
+      quanw.setText(pesoprodottow.text());
+    }
+  }
+  if (!text::trim(eanw.text()).empty()) {
+    m.eanCorr = "";
+    m.codartCorr = 0;
+    eanw.setText(lookup::extendTo13(eanw.text()));
+    m.eanCorr = eanw.text();
+    anagrOK();
+    if (startsWithUnknown(descrw.text())) {
+      nonInArchivio();
+    } else if (!text::trim(descrw.text()).empty()) {
+      quanw.setFocus();
+    }
+  }
+  m.eanCorr = "";
+}
+
+// The code is not in the archive: the prompt asks whether to record it anyway, over this
+// screen prepared again (hidden) with the pending code, on which its answers act.
+void Quova02::nonInArchivio() {
+  unload();
+  session().show("quova02er");
+  auto& preparata = static_cast<Quova02&>(session().load("quova02"));
+  preparata.chiaro();
+}
+
+void Quova02::anagrOK() {
+  Modulo1& m = modulo1();
+  if (quanw.text().empty()) quanw.setText("0");
+  if (!m.eanCorr.trimmed().empty()) eanw.setText(m.eanCorr.trimmed());
+  auto db = terminale();
+  std::string imballo = "1";
+  if (!m.eanCorr.trimmed().empty()) {
+    m.codartCorr = 0;
+    const std::string ean = text::trim(eanw.text());
+    auto codean = db->openTable("codean");
+    codean->setIndex("keyean");
+    if (lookup::isStoreWeightCode(ean)) {
+      // In-store weight barcode: article "Q" + six digits, the grams inside the code.
+      codean->seek(Value(lookup::storeWeightKey(ean)));
+      if (!codean->noMatch()) m.codartCorr = articleCode(codean->field("codare"));
+      quanw.setText(lookup::storeWeightQuantity(ean));
+    } else {
+      codean->seek(Value(m.eanCorr.str()));
+      if (!codean->noMatch()) {
+        m.codartCorr = articleCode(codean->field("codare"));
+        const Value pack = codean->field("imballo");
+        if (!pack.isNull()) imballo = regional::plainNumber(pack.toNumber());
+        if (quantity(quanw.text()).value_or(0) == 0) quanw.setText(imballo);
+      }
+    }
+    // The weight already recorded for the article on this terminal adds to the new one.
+    auto pesi = db->openTable("pesoprodotti");
+    pesi->setIndex("codart");
+    const std::string terminal = text::left(m.nomeUtente, 5);
+    std::optional<double> stored;
+    for (pesi->seek(Value(int64_t{m.codartCorr})); !pesi->eof(); pesi->moveNext()) {
+      if (articleCode(pesi->field("codart")) != m.codartCorr) break;
+      if (text::left(pesi->field("operatore").toText(), 5) != terminal) continue;
+      const Value peso = pesi->field("pesoprodotto");
+      stored = peso.isNull() ? 0.0 : peso.toNumber();
+      break;
+    }
+    if (stored)
+      pesoprodottow.setText(
+          regional::format(quantity(quanw.text()).value_or(0) + *stored, kWeight));
+    else
+      pesoprodottow.setText(quanw.text());
+  }
+
+  auto art = db->openTable("articolo");
+  art->setIndex("primary");
+  art->seek(Value(int64_t{m.codartCorr}));
+  if (art->noMatch()) {
+    descrw.setText(kNonEsiste);
+  } else {
+    descrw.setText(art->field("desart").toText());
+    codcasaw.setText(art->field("codafo").toText());
+    imballow.setText(imballo);
+    if (quanw.text().empty()) quanw.setText("1");
+    Prezzow.setText(regional::format(art->field("przart"), kAmount));
+    if (const Value um = art->field("umart"); !um.isNull()) umw.setText(um.toText());
+    const Value ultimo = art->field("quantiuo");
+    if (!ultimo.isNull()) giacew.setText(ultimo.toText());
+    if (auto costo = lookup::costWithVat(art->field("przart"), art->field("ivart")))
+      costow.setText(*costo);
+    if (!ultimo.isNull()) cimpw.setText(ultimo.toText());
+    if (const Value d = art->field("datauo"); !d.isNull()) dtorprw.setText(d.toText());
+    if (const Value t = art->field("orauo"); !t.isNull()) oraw.setText(timeText(t));
+  }
+  l_prezzo();
+}
+
+// ---- internal code ----------------------------------------------------------------------
+
+void Quova02::leggoCodice() {
+  Modulo1& m = modulo1();
+  std::optional<int32_t> code;
+  if (regional::isNumeric(codcasaw.text())) {
+    try {
+      code = regional::clng(codcasaw.text());
+    } catch (const OverflowError&) {
+    }
+  }
+  if (!code || !quantitaLeggibile()) {
+    msgBox(kCodiceOQtaErrati);
+    return;
+  }
+  m.eanCorr = "";
+  m.codartCorr = *code;
+  anagr();
+  quanw.setFocus();
+}
+
+void Quova02::anagr() {
+  Modulo1& m = modulo1();
+  articolo.setDatabase(m.dbGestionale);
+  articolo.recordSource = "SELECT * FROM listi01 ";
+  if (!m.eanCorr.trimmed().empty()) eanw.setText(m.eanCorr.trimmed());
+  auto db = terminale();
+  bool nonEsiste = false;
+
+  if (!m.eanCorr.trimmed().empty()) {
+    // A code the back office knows under another barcode or under its supplier code.
+    auto back = gestionale();
+    auto codean = back->openTable("codean");
+    codean->setIndex("keyean");
+    codean->seek(Value(m.eanCorr.str()));
+    if (codean->noMatch()) {
+      auto listino = back->openTable("listi01");
+      listino->setIndex("primary");
+      listino->seek(Value(int64_t{m.codartCorr}));
+      if (listino->noMatch()) {
+        listino->setIndex("codafo");
+        listino->seek(Value(text::trim(text::mid(m.eanCorr.str(), 4, 9))));
+        if (listino->noMatch()) {
+          descrw.setText(kNonEsiste);
+          nonEsiste = true;
+        } else {
+          m.codartCorr = articleCode(listino->field("codart"));
+          codean->setIndex("codare");
+          codean->seek(Value(int64_t{m.codartCorr}));
+          if (!codean->noMatch()) m.eanCorr = codean->field("eanare").toText();
+        }
+      }
+    }
+  }
+  if (!nonEsiste) {
+    auto codean = db->openTable("codean");
+    codean->setIndex("keyean");
+    codean->seek(Value(m.eanCorr.str()));
+    if (!codean->noMatch()) m.codartCorr = articleCode(codean->field("codare"));
+    if (m.codartCorr != 0) mostraArticolo(*db);
+  }
+  // Second chance: the barcode in the terminal's own list.
+  if (startsWithUnknown(descrw.text())) {
+    auto codean = db->openTable("codean");
+    codean->setIndex("keyean");
+    codean->seek(Value(m.eanCorr.str()));
+    if (!codean->noMatch()) {
+      if (quantity(quanw.text()).value_or(0) == 0) quanw.setText("1");
+      m.codartCorr = articleCode(codean->field("codare"));
+      mostraArticolo(*db);
+    }
+  }
+  l_prezzo();
+}
+
+// The terminal's article `codartCorr` on screen, as the code lookup shows it.
+void Quova02::mostraArticolo(data::Database& terminale) {
+  Modulo1& m = modulo1();
+  auto art = terminale.openTable("articolo");
+  art->setIndex("primary");
+  art->seek(Value(int64_t{m.codartCorr}));
+  if (art->noMatch()) {
+    descrw.setText(kNonEsiste);
+    return;
+  }
+  if (quantity(quanw.text()).value_or(0) == 0) quanw.setText("1");
+  descrw.setText(art->field("desart").toText());
+  codcasaw.setText(std::to_string(m.codartCorr));
+  imballow.setText(art->field("imbart").toText());
+  costow.setText(regional::format(art->field("przart"), kAmount));
+  if (auto costo = lookup::costWithVat(art->field("przart"), art->field("ivart")))
+    costow.setText(*costo);
+  if (const Value um = art->field("umart"); !um.isNull()) umw.setText(um.toText());
+  if (const Value ultimo = art->field("quantiuo"); !ultimo.isNull()) {
+    giacew.setText(ultimo.toText());
+    cimpw.setText(ultimo.toText());
+  }
+  if (const Value d = art->field("datauo"); !d.isNull()) dtorprw.setText(d.toText());
+  if (const Value t = art->field("orauo"); !t.isNull()) oraw.setText(timeText(t));
+}
+
+// Stock, offer and margin from the back office's live price list.
+void Quova02::l_prezzo() {
+  Modulo1& m = modulo1();
+  const std::string ean = lookup::priceListEan(eanw.text());
+  // Only a numeric code is replaced by its 13-digit form: a code of letters stays pending
+  // as typed, so the prompt and the line keep it.
+  if (regional::isNumeric(eanw.text())) m.eanCorr = ean;
+  const auto row = lookup::findPriceListRow(*gestionale(), ean);
+  if (!row) return;
+  lookup::PriceFields f{Prezzow.text(), costow.text(), giacew.text(), offew.text(), margw.text()};
+  lookup::applyPriceList(f, *row, session().clock().now());
+  Prezzow.setText(f.prezzo);
+  costow.setText(f.costo);
+  giacew.setText(f.giacenza);
+  offew.setText(f.offerta);
+  margw.setText(f.margine);
+}
+
+// ---- search pick ------------------------------------------------------------------------
+
+// The supplier's code of the touched row leads to the article's barcode, by index:
+// `articolo` by supplier code, then the article's first barcode in `codean`.
+void Quova02::sceltaRicerca(const std::string& codice) {
+  Modulo1& m = modulo1();
+  auto db = terminale();
+  auto art = db->openTable("articolo");
+  art->setIndex("codafo");
+  art->seek(Value(text::trim(codice)));
+  if (!art->noMatch()) {
+    auto codean = db->openTable("codean");
+    codean->setIndex("codare");
+    codean->seek(art->field("codart"));
+    if (!codean->noMatch()) {
+      m.eanCorr = codean->field("eanare").toText();
+      anagrOK();
+    }
+  }
+  Frame1.setVisible(false);
+}
+
+// ---- writing a line ---------------------------------------------------------------------
+
+bool Quova02::quantitaLeggibile() const {
+  return quantity(quanw.text()).has_value();
+}
+
+// "Conferma": a line needs a code and a quantity other than zero.
+void Quova02::conferma() {
+  if (quanw.text().empty()) quanw.setText("0");
+  const std::optional<double> q = quantity(quanw.text());
+  if (!q) {
+    msgBox(kCodiceOQtaErrati);
+    quanw.setFocus();
+    return;
+  }
+  if (!text::trim(eanw.text()).empty() && *q != 0) {
+    carica();
+    eanw.setFocus();
+  } else {
+    msgBox(kCodiceOQtaErrati);
+    quanw.setText("1");
+    quanw.setFocus();
+  }
+}
+
+// Enter in the quantity: any quantity from 1 up to the keypad's limit.
+void Quova02::confermaQuantita() {
+  if (quanw.text().empty()) quanw.setText("0");
+  const std::optional<double> q = quantity(quanw.text());
+  if (!q || *q == 0 || *q >= kMaxQuantita)
+    msgBox(kQtaErrata);
+  else
+    carica();
+  eanw.setFocus();
+}
+
+void Quova02::carica() {
+  Modulo1& m = modulo1();
+  m.eanCorr = eanw.text();
+  const std::optional<double> q = quantity(quanw.text());
+  // Both readings of the quantity must stay within the limit: "12.000" is 12 to the leading
+  // number but 12000 packs once written.
+  if (!q || regional::val(quanw.text()) > kMaxColli || *q > kMaxColli) {
+    msgBox(kQtaEccessiva, {}, ui::Icon::Critical);
+  } else {
+    // The line carries the back office's article code whenever the barcode is known there.
+    if (!m.eanCorr.trimmed().empty() && !text::trim(text::left(m.eanCorr.str(), 5)).empty()) {
+      auto codean = gestionale()->openTable("codean");
+      codean->setIndex("keyean");
+      codean->seek(Value(m.eanCorr.str()));
+      if (!codean->noMatch()) m.codartCorr = articleCode(codean->field("codare"));
+    }
+    auto db = terminale();
+    data::Transaction t(db->connection());
+    auto righe = db->openTable(tabellaOrdine());
+    righe->setIndex("nseq");
+    righe->seek(Value(int64_t{m.progressivo}));
+    // A line written meanwhile under this number (another session of the terminal): count
+    // again and take the next free one rather than losing the operator's line.
+    if (!righe->noMatch()) {
+      caltot();
+      righe->seek(Value(int64_t{m.progressivo}));
+    }
+    if (righe->noMatch()) {
+      if (costow.text().empty()) costow.setText("0");
+      if (umw.text().empty()) umw.setText("CT");
+      if (descrw.text().empty()) descrw.setText(".");
+      const double imballo = regional::val(imballow.text());
+      righe->addNew();
+      righe->setField("codcasa", Value(int64_t{m.codartCorr}));
+      righe->setField("eanrig", Value(m.eanCorr.str()));
+      righe->setField("codafo", Value(codcasaw.text()));
+      righe->setField("nseq", Value(int64_t{m.progressivo}));
+      righe->setField("descrizione", Value(descrw.text()));
+      righe->setField("unitam", Value(umw.text()));
+      righe->setField("prezzo", Value(costow.text()));
+      righe->setField("colli", Value(quanw.text()));
+      righe->setField("imballo", Value(imballo));
+      righe->setField("quantita", Value(*q * imballo));
+      righe->setField("iva", Value("10"));
+      righe->setField("desfor", Value(m.descCliente.trimmed()));
+      righe->setField("desgru", Value("."));
+      righe->setField("tipord", Value(m.tipoOrdine.trimmed()));
+      righe->update();
+
+      // Running weight of the article on this terminal (the lookup added the stored one).
+      if (pesoprodottow.text().empty()) pesoprodottow.setText("0");
+      auto pesi = db->openTable("pesoprodotti");
+      pesi->setIndex("codart");
+      const std::string terminal = text::left(m.nomeUtente, 5);
+      bool found = false;
+      for (pesi->seek(Value(int64_t{m.codartCorr})); !pesi->eof(); pesi->moveNext()) {
+        if (articleCode(pesi->field("codart")) != m.codartCorr) break;
+        if (text::left(pesi->field("operatore").toText(), 5) == terminal) {
+          found = true;
+          break;
+        }
+      }
+      if (found) {
+        pesi->edit();
+      } else {
+        pesi->addNew();
+        pesi->setField("codart", Value(int64_t{m.codartCorr}));
+        pesi->setField("operatore", Value(terminal));
+      }
+      pesi->setField("pesoprodotto", Value(pesoprodottow.text()));
+      pesi->update();
+      t.commit();
+      eanw.setText("");
+    }
+  }
+  pulisci({&quanw, &descrw, &codcasaw, &imballow, &cimpw, &costow, &dtorprw, &Prezzow, &margw,
+           &offew, &umw, &oraw, &pesoprodottow});
+  caltot();
+}
+
+// ---- other controls ---------------------------------------------------------------------
+
+void Quova02::elimina() {
+  modulo1().eanCorr = eanw.text();
+  ask(kCancellare, kTitoloCancellazione, ui::Icon::Question, [this](bool yes) {
+    if (yes) cancellaRiga();
+    pulisci({&eanw, &quanw, &descrw, &codcasaw, &imballow, &cimpw});
+    eanw.setFocus();
+  });
+}
+
+// Only the first line with the code goes: the same article may be on several lines.
+void Quova02::cancellaRiga() {
+  auto righe = terminale()->openTable(tabellaOrdine());
+  righe->setIndex("ean");
+  righe->seek(Value(modulo1().eanCorr.trimmed()));
+  if (righe->noMatch()) return;
+  righe->del();
+  caltot();
+}
+
+void Quova02::annulla() {
+  modulo1().eanCorr = "";
+  pulisci({&eanw, &quanw, &descrw, &codcasaw, &imballow, &cimpw, &costow, &dtorprw, &Prezzow,
+           &margw, &offew, &umw, &oraw});
+  eanw.setFocus();
+}
+
+void Quova02::uscita() {
+  modulo1().eanCorr = "";
+  unload();
+}
+
+void Quova02::piu() {
+  if (quanw.text().empty()) {
+    quanw.setText("1");
+  } else if (regional::isNumeric(quanw.text())) {
+    quanw.setText(regional::plainNumber(regional::cdbl(quanw.text()) + 1));
+  }
+}
+
+void Quova02::meno() {
+  if (quanw.text().empty()) {
+    quanw.setText("1");
+  } else if (regional::isNumeric(quanw.text())) {
+    const double q = regional::cdbl(quanw.text()) - 1;
+    quanw.setText(q <= 0 ? "1" : regional::plainNumber(q));
+  }
+}
+
+void Quova02::cicloUnita() {
+  const std::string& um = umw.text();
+  if (um == "CT")
+    umw.setText("BS");
+  else if (um == "BS")
+    umw.setText("PZ");
+  else if (um == "PZ")
+    umw.setText("PD");
+  else if (um == "PD")
+    umw.setText("CT");
+}
+
+// A touch on the quantity empties it and brings the numeric keypad on screen.
+void Quova02::toccoQuantita() {
+  quanw.setText("");
+  tastiera.setVisible(true);
+  tastiera.move(0, 6120);
+  tastiera.setTop(modulo1().stretch(6120));
+}
+
+// A touch on the description opens the letter keyboard over the search results.
+void Quova02::toccoDescrizione() {
+  tastiera2.setVisible(true);
+  Frame1.setVisible(false);
+}
+
+void Quova02::chiaro() {
+  for (ui::TextBox* t : {&eanw, &quanw, &umw, &codcasaw}) t->setBackColour(ui::kWindowColour);
+}
+
+void Quova02::evidenzia(ui::Control& focused) {
+  chiaro();
+  focused.setBackColour(ui::kYellow);
+  if (&focused == &eanw) eanw.selectAll();
+}
+
+void Quova02::pulisci(std::initializer_list<ui::TextBox*> fields) {
+  for (ui::TextBox* t : fields) t->setText("");
+}
+
+// ---- answers of the not-in-archive prompt ---------------------------------------------
+
+void Quova02::registraDaPrompt() {
+  const std::optional<double> q = quantity(quanw.text());
+  if (text::trim(quanw.text()).empty() || !q || *q == 0) {
+    quanw.setFocus();
+    return;
+  }
+  carica();
+}
+
+void Quova02::ritornoDaPrompt() {
+  eanw.setFocus();
+  eanw.selectAll();
+}
+
+}  // namespace negozio::orders

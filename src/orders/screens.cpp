@@ -1,0 +1,16 @@
+#include "orders/screens.h"
+
+#include <memory>
+
+#include "orders/quova02.h"
+#include "orders/quova02er.h"
+#include "ui/session.h"
+
+namespace negozio::orders {
+
+void registerOrderScreens(ui::Session& s) {
+  s.registerForm("quova02", [](ui::Session& s) { return std::make_unique<Quova02>(s); });
+  s.registerForm("quova02er", [](ui::Session& s) { return std::make_unique<Quova02er>(s); });
+}
+
+}  // namespace negozio::orders
