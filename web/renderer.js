@@ -432,7 +432,11 @@
     // with: the form grows to hold them, as a window fills the screen.
     const bottom = Math.max(f.height, ...f.controls.filter((c) => !c.parent && c.visible)
       .map((c) => c.top + c.height));
-    el.style.width = px(f.width);
+    // Likewise a form shows the boxes it keeps to the right of its client area when the
+    // screen is wide enough (price details of the order screen on a landscape tablet).
+    const right = Math.max(f.width, ...f.controls.filter((c) => !c.parent && c.visible)
+      .map((c) => c.left + c.width));
+    el.style.width = px(right);
     el.style.height = px(bottom);
     el.style.zIndex = String(z + 1);
     el.classList.toggle('active', state.active === f.name);

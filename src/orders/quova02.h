@@ -57,10 +57,6 @@ class Quova02 : public ui::Form {
   ui::TextBox pesoprodottow{*this, "pesoprodottow", {4440, 4080, 2415, 1065}};
   ui::Label Label7{*this, "Label7", {3600, 5025, 2175, 255}, "Totale Quantità"};
   ui::TextBox totqw{*this, "totqw", {3600, 5280, 2175, 720}};
-  ui::Label Label8{*this, "Label8", {3120, 8625, 2055, 255}, "Giacenza"};
-  ui::TextBox cimpw{*this, "cimpw", {3120, 8880, 2055, 975}};
-  ui::Label Label9{*this, "Label9", {5400, 8625, 2175, 255}, "Prezzo Ven."};
-  ui::TextBox Prezzow{*this, "Prezzow", {5400, 8880, 2175, 960}};
   ui::Label Label10{*this, "Label10", {120, 5025, 2295, 255}, "Costo + Iva"};
   ui::TextBox costow{*this, "costow", {120, 5280, 2295, 720}};
   ui::TextBox giacew{*this, "giacew", {120, 6120, 2295, 720}};
@@ -69,6 +65,12 @@ class Quova02 : public ui::Form {
   ui::Button Command13{*this, "Command13", {4440, 7680, 4335, 1575}, "Annulla"};
   ui::Button Command12{*this, "Command12", {240, 9240, 4215, 1575}, "Elimina"};
   ui::Button Command1{*this, "Command1", {4440, 9240, 4335, 1575}, "Uscita"};
+  // Stock and price overlap the top of the lower buttons: declared after them so that they
+  // are drawn over them and stay readable.
+  ui::Label Label8{*this, "Label8", {3120, 8625, 2055, 255}, "Giacenza"};
+  ui::TextBox cimpw{*this, "cimpw", {3120, 8880, 2055, 975}};
+  ui::Label Label9{*this, "Label9", {5400, 8625, 2175, 255}, "Prezzo Ven."};
+  ui::TextBox Prezzow{*this, "Prezzow", {5400, 8880, 2175, 960}};
 
   // Beyond the right edge of the client area: filled by the price step, not operated.
   ui::Label Label11{*this, "Label11", {9120, 585, 2175, 255}, "Offerta"};
