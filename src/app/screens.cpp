@@ -4,6 +4,7 @@
 
 #include "app/menus.h"
 #include "app/quovam.h"
+#include "entry/screens.h"
 #include "orders/screens.h"
 #include "ui/session.h"
 
@@ -13,6 +14,7 @@ void registerScreens(ui::Session& s) {
   s.registerForm("quovam", [](ui::Session& s) { return std::make_unique<Quovam>(s); });
   registerMenus(s);
   orders::registerOrderScreens(s);
+  entry::registerEntryScreens(s);
 }
 
 }  // namespace negozio::app

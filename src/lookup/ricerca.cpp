@@ -4,6 +4,7 @@
 
 #include "app/modulo1.h"
 #include "data/database.h"
+#include "lookup/scorrimento.h"
 
 namespace negozio::lookup {
 
@@ -51,20 +52,11 @@ void DescriptionSearch::cerca(const std::string& text) {
 }
 
 void DescriptionSearch::su() {
-  Modulo1& m = form_.modulo1();
-  if (m.pagina > 1 && grid_.rows() > 1) {
-    grid_.moveRow(grid_.rows() - 1, 1);
-    --m.pagina;
-  }
+  rigaSu(form_.modulo1(), grid_);
 }
 
 void DescriptionSearch::giu() {
-  Modulo1& m = form_.modulo1();
-  // rows() > 1: numRighe is shared with the order table count, so it may not be this grid's.
-  if (m.pagina - 1 < m.numRighe - m.righePagina && grid_.rows() > 1) {
-    grid_.moveRow(1, grid_.rows() - 1);
-    ++m.pagina;
-  }
+  rigaGiu(form_.modulo1(), grid_);
 }
 
 void DescriptionSearch::touched() {
