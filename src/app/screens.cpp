@@ -6,6 +6,7 @@
 #include "app/quovam.h"
 #include "entry/screens.h"
 #include "orders/screens.h"
+#include "transfer/screens.h"
 #include "ui/session.h"
 
 namespace negozio::app {
@@ -15,6 +16,7 @@ void registerScreens(ui::Session& s) {
   registerMenus(s);
   orders::registerOrderScreens(s);
   entry::registerEntryScreens(s);
+  transfer::registerTransferScreens(s);
 }
 
 }  // namespace negozio::app

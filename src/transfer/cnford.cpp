@@ -1,0 +1,170 @@
+#include "transfer/cnford.h"
+
+#include "app/modulo1.h"
+#include "basic/regional.h"
+#include "basic/text.h"
+#include "data/database.h"
+#include "ui/session.h"
+
+namespace negozio::transfer {
+
+namespace {
+
+constexpr ConfermaCaptions kCaptions{
+    "Nuovo Ordine", "Aggiunta", "Confermi Nuovo Ordine", "Aggiunge a Ordine", "Data Ordine",
+    "Uscita",       ""};
+
+// The store description and the user name end up in a file name: a character that a
+// Windows file name cannot hold (a path separator above all) must not lead elsewhere.
+std::string nomeFile(const std::string& nomeUtente, const char* tipo, int32_t numero,
+                     const std::string& descCliente) {
+  std::string name = text::trim(nomeUtente) + tipo + std::to_string(numero) + "_" +
+                     text::trim(descCliente) + ".txt";
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 ||
+        std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+      c = '_';
+  return name;
+}
+
+double quantita(const data::TableRecordset& riga) {
+  const Value colli = riga.field("colli");
+  return colli.isNull() ? 0.0 : colli.toNumber();
+}
+
+int32_t codice(const Value& v) {
+  return v.isNull() ? 0 : regional::clng(v.toNumber());
+}
+
+}  // namespace
+
+std::string Cnford::nomeFileNuovo(const std::string& nomeUtente, int32_t numero,
+                                  const std::string& descCliente) {
+  return nomeFile(nomeUtente, "_ORD_NUOVO_", numero, descCliente);
+}
+
+std::string Cnford::nomeFileAggiunta(const std::string& nomeUtente, int32_t numero,
+                                     const std::string& descCliente) {
+  return nomeFile(nomeUtente, "_ORD_AGGIUNTA_", numero, descCliente);
+}
+
+Cnford::Cnford(ui::Session& s) : Conferma(s, "cnford", "Conferma Ordine ", kCaptions) {
+  Label3.setFont({"Arial Black", 12, true});
+  Label3.setVisible(false);
+  // The boxes show file names built from the number: typing there would send the lines
+  // under a name that no header matches.
+  numerow.setLocked(true);
+  numulw.setLocked(true);
+}
+
+// "SELECT * FROM ordine2  " -> "ordine2".
+std::string Cnford::tabellaRighe() const {
+  const std::string utente = text::trim(modulo1().nomeUtente);
+  return text::trim(text::mid(Modulo1::orderTableQuery(utente), 15));
+}
+
+// The store's own record must exist: it is the customer of every order.
+bool Cnford::daConfermare() {
+  Data1.setDatabase(modulo1().dbTerminale);
+  Data1.recordSource = "SELECT * FROM clienti where codcliente = 1";
+  Data1.refresh();
+  return !Data1.recordset().eof();
+}
+
+void Cnford::mostraNumeri(int32_t prossimo) {
+  const Modulo1& m = modulo1();
+  const std::string store = m.descCliente.trimmed();
+  numerow.setText(nomeFileNuovo(m.nomeUtente, prossimo, store));
+  numulw.setText(nomeFileAggiunta(m.nomeUtente, prossimo - 1, store));
+}
+
+// Both buttons stay visible; only the chosen one can be touched.
+void Cnford::sceltaNuovo() {
+  Check1.setChecked(false);
+  Command1.setEnabled(true);
+  Command2.setEnabled(false);
+}
+
+void Cnford::sceltaAggiunta() {
+  Check2.setChecked(false);
+  Command1.setEnabled(false);
+  Command2.setEnabled(true);
+}
+
+void Cnford::scriviTestata(data::Database& db) {
+  const Modulo1& m = modulo1();
+  auto testa = db.openTable("testa");
+  testa->addNew();
+  testa->setField("anno", Value(int64_t{m.annoDoc}));
+  testa->setField("numero", Value(int64_t{m.numDoc}));
+  testa->setField("dataor", Value(datorw.text()));
+  testa->setField("dsccliente", Value(m.descCliente.trimmed()));
+  testa->setField("cliente", Value(int64_t{m.codNegozio}));
+  testa->setField("codlis", Value(m.codListino.trimmed()));
+  testa->setField("fl3ts", Value("I"));
+  testa->update();
+}
+
+void Cnford::primaDelleRighe(bool nuovo, long) {
+  auto db = origine();
+  codean_ = db->openTable("codean");
+  codean_->setIndex("keyean");
+  articolo_ = db->openTable("articolo");
+  articolo_->setIndex("primary");
+  const std::string name = nuovo ? numerow.text() : numulw.text();
+  const std::string windows = std::string(kCartella) + name;
+  preparaFile(session().root().resolve(windows), windows);
+}
+
+// An addition takes only the lines of the order's department.
+bool Cnford::daVisitare(const data::TableRecordset& riga, bool nuovo) {
+  return nuovo || text::rtrim(riga.field("tipord").toText()) == modulo1().tipoOrdine.trimmed();
+}
+
+// A line without quantity stays in a new order's table (it may still get one) and leaves
+// with an addition; neither sends it.
+bool Cnford::trasferisci(data::TableRecordset& riga, bool nuovo) {
+  const double colli = quantita(riga);
+  if (colli == 0) return !nuovo;
+  int32_t articolo = nuovo ? 0 : codice(riga.field("codcasa"));
+  codean_->seek(riga.field("eanrig"));
+  if (!codean_->noMatch()) articolo = codice(codean_->field("codare"));
+  articolo_->seek(Value(int64_t{articolo}));
+  if (!articolo_->noMatch()) {
+    // The statistics carry the day of the confirmation, not the order's date.
+    articolo_->edit();
+    articolo_->setField("colliuo", Value(colli));
+    articolo_->setField("datauo", Value(session().clock().today()));
+    articolo_->update();
+  }
+  std::string line = riga.field("codafo").toText() + ";" + regional::format(colli, "##0.00");
+  aggiungiRigaFile(nuovo ? line : text::padRight(line, kLarghezzaAggiunta));
+  fault("riga");
+  return true;
+}
+
+void Cnford::dopoLeRighe(bool nuovo) {
+  codean_.reset();
+  articolo_.reset();
+  if (nuovo) svuotaPesi();
+}
+
+// The running weights of this terminal start again with the next order.
+void Cnford::svuotaPesi() {
+  const Modulo1& m = modulo1();
+  pesip.setDatabase(m.dbTerminale);
+  pesip.recordSource = "SELECT * FROM  pesoprodotti WHERE mid(operatore,1,5) = '" +
+                       data::sqlEscape(text::left(m.nomeUtente, 5)) + "'";
+  pesip.refresh();
+  for (data::Recordset& rs = pesip.recordset(); !rs.eof(); rs.moveNext()) rs.del();
+}
+
+// The screen stays open; only closing and opening it again offers a new confirmation.
+void Cnford::concluso(bool nuovo) {
+  Command1.setVisible(false);
+  if (!nuovo) Command2.setVisible(false);
+  ProgressBar1.setVisible(false);
+  Label3.setVisible(true);
+}
+
+}  // namespace negozio::transfer

@@ -1,0 +1,14 @@
+#include "transfer/screens.h"
+
+#include <memory>
+
+#include "transfer/cnford.h"
+#include "ui/session.h"
+
+namespace negozio::transfer {
+
+void registerTransferScreens(ui::Session& s) {
+  s.registerForm("cnford", [](ui::Session& s) { return std::make_unique<Cnford>(s); });
+}
+
+}  // namespace negozio::transfer
