@@ -281,7 +281,10 @@ TableRecordset::TableRecordset(std::shared_ptr<Database> db, const TableDef& tab
   names_ = db_->connection().columns(table.name);
   baseColumns_ = names_;
   for (auto& n : names_) kinds_.push_back(kindOf(table_, n));
-  moveFirst();
+}
+
+void TableRecordset::ensureLoaded() const {
+  if (needFirst_) const_cast<TableRecordset*>(this)->moveFirst();
 }
 
 void TableRecordset::setIndex(std::string_view indexName) {
@@ -304,6 +307,7 @@ std::string TableRecordset::orderBy() const {
 }
 
 bool TableRecordset::load(std::string_view sqlTail, const std::vector<Value>& args) {
+  needFirst_ = false;
   auto st = db_->connection().prepare("SELECT rowid,* FROM " + quoteIdent(baseTable_) + " " +
                                       std::string(sqlTail) + " LIMIT 1");
   int n = 1;
@@ -332,7 +336,7 @@ void TableRecordset::moveLast() {
 }
 
 void TableRecordset::moveNext() {
-  if (!current_) throw DatabaseError("Nessun record corrente");
+  if (eof()) throw DatabaseError("Nessun record corrente");
   std::vector<Value> args;
   std::string marks;
   if (index_)
@@ -369,6 +373,7 @@ void TableRecordset::rowDeleted() {
 }
 
 const std::vector<Value>& TableRecordset::currentValues() const {
+  ensureLoaded();
   if (deleted_) throw DatabaseError("Il record corrente è stato eliminato");
   return row_;
 }

@@ -111,7 +111,10 @@ class TableRecordset : public RecordsetBase {
  public:
   TableRecordset(std::shared_ptr<Database> db, const TableDef& table);
 
-  bool eof() const override { return !current_; }
+  bool eof() const override {
+    ensureLoaded();
+    return !current_;
+  }
   void moveFirst() override;
   void moveNext() override;
   void moveLast() override;
@@ -134,6 +137,11 @@ class TableRecordset : public RecordsetBase {
   std::string orderBy() const;
   std::string keyColumns() const;
   bool load(std::string_view sqlTail, const std::vector<Value>& args);
+
+  // The first record is read when first needed: opening a table to seek a code reads only
+  // the record sought.
+  void ensureLoaded() const;
+  mutable bool needFirst_ = true;
 
   const IndexDef* index_ = nullptr;
   bool current_ = false;

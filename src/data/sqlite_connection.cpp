@@ -2,6 +2,7 @@
 // timeout so that several terminals can write the shared back-office file.
 #include <sqlite3.h>
 
+#include <cctype>
 #include <unordered_map>
 
 #include "basic/errors.h"
@@ -120,6 +121,7 @@ class SqliteConnection : public Connection {
   void exec(std::string_view sql) override {
     char* err = nullptr;
     std::string s(sql);
+    if (changesSchema(s)) columns_.clear();
     if (sqlite3_exec(db_, s.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
       std::string msg = err ? err : "errore";
       sqlite3_free(err);
@@ -181,23 +183,37 @@ class SqliteConnection : public Connection {
   }
   bool inTransaction() const override { return depth_ > 0; }
 
+  // Asked on every table open (several per scan): kept until the schema changes.
   std::vector<std::string> columns(std::string_view table) override {
-    std::vector<std::string> out;
     std::string t(table);
+    auto cached = columns_.find(t);
+    if (cached != columns_.end()) return cached->second;
+    std::vector<std::string> out;
     std::string q;
     for (char c : t) q += c == '"' ? std::string("\"\"") : std::string(1, c);
     auto st = prepare("PRAGMA table_info(\"" + q + "\")");
     while (st->step()) out.push_back(st->column(1).text());
     st->reset();
+    if (!out.empty()) columns_.emplace(t, out);
     return out;
   }
 
  private:
+  static bool changesSchema(const std::string& sql) {
+    size_t i = sql.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos) return false;
+    std::string word;
+    for (; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+      word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+    return word == "CREATE" || word == "DROP" || word == "ALTER";
+  }
+
   static constexpr size_t kMaxCached = 512;
   sqlite3* db_;
   std::unordered_map<std::string, std::shared_ptr<SqliteStatement>> cache_;
   int depth_ = 0;
   bool failed_ = false;
+  std::unordered_map<std::string, std::vector<std::string>> columns_;
 };
 
 sqlite3* openFile(const std::filesystem::path& file, int flags) {

@@ -100,7 +100,10 @@ void Cnford::scriviTestata(data::Database& db) {
   testa->setField("dataor", Value(datorw.text()));
   testa->setField("dsccliente", Value(m.descCliente.trimmed()));
   testa->setField("cliente", Value(int64_t{m.codNegozio}));
-  testa->setField("codlis", Value(m.codListino.trimmed()));
+  // The grid screens blank the price-list code when they open; an order header always
+  // belongs to the store's list, "01" when no screen has set one since.
+  const std::string listino = m.codListino.trimmed();
+  testa->setField("codlis", Value(listino.empty() ? std::string("01") : listino));
   testa->setField("fl3ts", Value("I"));
   testa->update();
 }

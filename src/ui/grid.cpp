@@ -27,6 +27,11 @@ void Grid::bind(DataControl& source) {
 void Grid::fill(data::Recordset& rs) {
   const int fields = rs.fieldCount();
   const long records = rs.recordCount();
+  // A refresh of the same columns (a re-sort, a new filter) keeps the widths the screen set;
+  // other columns start from the default width.
+  bool sameColumns = cols_ == fields + 1 && !cells_.empty() && widths_.size() == size_t(cols_);
+  for (int f = 0; sameColumns && f < fields; ++f)
+    sameColumns = cells_[f + 1] == rs.fieldName(f);
   cols_ = fields + 1;
   // Cleared strings are rebuilt in place: one allocation per long cell text, none per cell.
   cells_.clear();
@@ -41,7 +46,7 @@ void Grid::fill(data::Recordset& rs) {
   rs.moveTo(position);
   order_.resize(records + 1);
   std::iota(order_.begin(), order_.end(), 0u);
-  resetWidths();
+  if (!sameColumns) resetWidths();
   row_ = records > 0 ? 1 : 0;
   col_ = cols_ > 1 ? 1 : 0;
   mouseRow_ = mouseCol_ = 0;

@@ -122,6 +122,9 @@ struct Server::Impl {
 
   void routes() {
     svr.set_payload_max_length(64 * 1024);
+    // An answer goes out as headers then body: with Nagle's algorithm the body waits for the
+    // page's delayed acknowledgement of the headers, some 40 ms on every event.
+    svr.set_tcp_nodelay(true);
     svr.set_exception_handler(
         [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
           std::string what = "errore non previsto";

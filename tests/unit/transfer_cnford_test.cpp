@@ -521,3 +521,20 @@ TEST_F(CnfordTest, ConfermoOrdineOpensTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The order grid blanks the price-list code when it opens; the header still carries the
+// store's list.
+TEST_F(CnfordTest, HeaderKeepsTheStoreListAfterTheGridBlankedIt) {
+  addLine("ordine2", "AQ1", kAcqua, "3");
+  t_.modulo1().codListino = "";
+  open();
+  t_.type("cnford", "datorw", "01/12/2026");
+  t_.click("cnford", "Command1");
+  auto h = db()->openRecordset("SELECT * FROM testa WHERE anno = 2026 AND numero = 15");
+  ASSERT_FALSE(h->eof());
+  EXPECT_EQ(h->field("codlis").toText(), "01");
+}
+
+}  // namespace

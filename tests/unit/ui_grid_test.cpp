@@ -143,14 +143,21 @@ TEST_F(GridTest, RefreshFillsAHeaderRowAndOneRowPerRecord) {
   EXPECT_EQ(f().articolo.recordset().field("Descrizione").toText(), "ACQUA MINERALE");
 }
 
-TEST_F(GridTest, WidthsHideColumnsAndARefreshStartsFromTheDefaults) {
+TEST_F(GridTest, WidthsHideColumnsAndStayWhileTheColumnsStayTheSame) {
   articles(3);
   f().cerca("");
-  EXPECT_EQ(f().ord.colWidths(), (std::vector<int>{0, 0, 8400, Grid::kDefaultColWidth}));
+  const std::vector<int> set{0, 0, 8400, Grid::kDefaultColWidth};
+  EXPECT_EQ(f().ord.colWidths(), set);
   EXPECT_THROW(f().ord.setColWidth(4, 100), UiError);
 
+  // A re-sort or a new filter over the same columns keeps what the screen set.
   f().articolo.refresh();
-  EXPECT_EQ(f().ord.colWidth(2), Grid::kDefaultColWidth);
+  EXPECT_EQ(f().ord.colWidths(), set);
+  // Other columns start from the default width.
+  f().articolo.recordSource = "SELECT [desart] as Descrizione FROM articolo";
+  f().articolo.refresh();
+  EXPECT_EQ(f().ord.colWidths(),
+            (std::vector<int>{Grid::kDefaultColWidth, Grid::kDefaultColWidth}));
   f().cerca("WHERE desart like '*0002*'");
   EXPECT_EQ(column(1), (std::vector<std::string>{"F2"}));
   f().cerca("WHERE desart like '*NIENTE*'");

@@ -1,0 +1,276 @@
+// A barcode scan through the terminal server, the way the page does it: POST /api/event with
+// Enter in the EAN field of the store-order screen, timed from the request until the new
+// state is received and parsed. The server runs in this process on 127.0.0.1 (a free port);
+// each scan starts from the state "Annulla" leaves (untimed).
+//
+// Run: build/bench/http_bench [--articles N] [--scans N] [--seed S] [--store DIR]
+// Without --store the store is made in a temporary folder and removed at the end; with it
+// the store is made there the first time and kept, so later runs skip the making.
+// Prints the median, 90th and 99th percentile of the round trips in milliseconds.
+// The "cpu" line is the CPU time of the same intervals: on a busy machine it leaves out the
+// waits for a core that the wall clock includes.
+#include <httplib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/demo_store.h"
+#include "app/screens.h"
+#include "basic/text.h"
+#include "data/connection.h"
+#include "web/server.h"
+
+namespace fs = std::filesystem;
+using namespace negozio;
+using Clock = std::chrono::steady_clock;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";  // loopback only
+constexpr const char* kJson = "application/json";
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+  return v[i];
+}
+
+// CPU time of the whole process (the page here and the server's threads) in ms: unlike the
+// wall clock it leaves out the time spent waiting for a core that other processes took.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+std::string loadAverage() {
+  char buf[128] = {};
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (!std::fgets(buf, sizeof buf, f)) buf[0] = 0;
+    std::fclose(f);
+  }
+  return buf[0] ? buf : "unknown\n";
+}
+
+bool digitsOnly(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Barcodes of the terminal's list that lead to an article, drawn with a fixed seed.
+std::vector<std::string> sampleBarcodes(const fs::path& terminalDb, size_t count, unsigned seed) {
+  auto c = data::Connection::open(terminalDb);
+  auto st = c->prepare(
+      "SELECT c.eanare FROM codean c JOIN articolo a ON a.codart = c.codare ORDER BY c.eanare");
+  std::vector<std::string> all;
+  while (st->step()) {
+    std::string ean = text::trim(st->column(0).toText());
+    if (digitsOnly(ean) && (ean.size() == 8 || ean.size() == 12 || ean.size() == 13))
+      all.push_back(std::move(ean));
+  }
+  std::vector<std::string> out;
+  if (all.empty()) return out;
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<size_t> pick(0, all.size() - 1);
+  for (size_t i = 0; i < count; ++i) out.push_back(all[pick(rng)]);
+  return out;
+}
+
+// The text of a control in a state answer, or nothing.
+std::optional<std::string> controlText(const json& state, const std::string& form,
+                                       const std::string& control) {
+  for (const json& f : state.value("forms", json::array())) {
+    if (f.value("name", "") != form) continue;
+    for (const json& c : f.value("controls", json::array()))
+      if (c.value("name", "") == control && c.contains("text") && c["text"].is_string())
+        return c["text"].get<std::string>();
+  }
+  return std::nullopt;
+}
+
+// The page's side of one terminal: its cookie and the numbering of its events.
+class Page {
+ public:
+  explicit Page(int port) : cli_(kHost, port) {
+    cli_.set_keep_alive(true);
+    cli_.set_tcp_nodelay(true);  // as browsers do
+    // The first state runs the start-up import of the whole article file.
+    cli_.set_read_timeout(std::chrono::seconds(300));
+  }
+
+  // Status and parsed body; status -1 when there was no answer.
+  std::pair<int, json> post(const std::string& path, const json& body) {
+    return answer(cli_.Post(path.c_str(), headers(), body.dump(), kJson));
+  }
+  std::pair<int, json> get(const std::string& path) {
+    return answer(cli_.Get(path.c_str(), headers()));
+  }
+  std::pair<int, json> event(const std::string& form, const std::string& control, const char* type,
+                             const std::optional<std::string>& text = {}) {
+    json e = {
+        {"form", form}, {"control", control}, {"type", type}, {"seq", ++seq_}, {"client", "bench"}};
+    if (text) e["text"] = *text;
+    return post("/api/event", e);
+  }
+  // Size of the last answer's body.
+  size_t lastBytes() const { return lastBytes_; }
+
+ private:
+  httplib::Headers headers() const {
+    if (cookie_.empty()) return {};
+    return {{"Cookie", cookie_}};
+  }
+  std::pair<int, json> answer(const httplib::Result& r) {
+    if (!r) return {-1, json()};
+    // Set-Cookie: negozio_terminale=ID; Path=/; ... -> keep "negozio_terminale=ID".
+    if (r->has_header("Set-Cookie")) {
+      const std::string c = r->get_header_value("Set-Cookie");
+      cookie_ = c.substr(0, c.find(';'));
+    }
+    lastBytes_ = r->body.size();
+    return {r->status, json::parse(r->body, nullptr, false)};
+  }
+
+  httplib::Client cli_;
+  std::string cookie_;
+  std::int64_t seq_ = 0;
+  size_t lastBytes_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int articles = 200000, scans = 3000;
+  unsigned seed = 20261212;
+  fs::path store;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string a = argv[i];
+    if (a == "--articles") articles = std::atoi(argv[i + 1]);
+    if (a == "--scans") scans = std::atoi(argv[i + 1]);
+    if (a == "--seed") seed = static_cast<unsigned>(std::atol(argv[i + 1]));
+    if (a == "--store") store = argv[i + 1];
+  }
+  if (articles < 1 || scans < 1) {
+    std::fprintf(stderr, "--articles and --scans want positive numbers\n");
+    return 2;
+  }
+  const bool temporary = store.empty();
+  if (temporary)
+    store = fs::temp_directory_path() / ("negozio-http-bench-" + std::to_string(getpid()));
+  const bool reused = fs::exists(store / "c");
+  if (!reused) {
+    fs::remove_all(store);
+    app::createDemoStore(store, articles, DateTime{2026, 12, 12});
+  }
+
+  int rc = 0;
+  std::vector<double> ms, cpu;
+  size_t stateBytes = 0;
+  {
+    web::ServerOptions options;
+    options.terminal.dataDir = store.string();
+    options.terminal.terminalName = "TERM2";
+    options.terminal.registerScreens = app::registerScreens;
+    options.fontFiles.clear();
+    web::Server server(std::move(options));
+    if (!server.bind(kHost, 0)) {
+      std::fprintf(stderr, "cannot listen on %s\n", kHost);
+      if (temporary) fs::remove_all(store);
+      return 1;
+    }
+    std::thread serving([&] { server.listen(); });
+
+    {
+      Page page(server.port());
+      auto check = [&](const std::pair<int, json>& r, const char* what) {
+        if (r.first != 200 || r.second.is_discarded() || r.second.contains("error")) {
+          std::fprintf(stderr, "%s: status %d %s\n", what, r.first,
+                       r.second.is_discarded() ? "" : r.second.dump().substr(0, 300).c_str());
+          return false;
+        }
+        return true;
+      };
+      // As the page starts, then the operator's way to the order screen: ACCEDI, orders
+      // menu, a customer, "Inserisco Articoli".
+      bool ready =
+          check(page.post("/api/viewport", {{"width", 1280}, {"height", 800}}), "viewport") &&
+          check(page.get("/api/state"), "state") &&
+          check(page.event("quovam", "Command3", "click"), "ACCEDI") &&
+          check(page.event("quovam", "Command12", "click"), "orders menu") &&
+          check(page.event("quova01", "descliw", "change", "BENCH"), "customer");
+      if (ready) {
+        const auto r = page.event("quova01", "Command2", "click");
+        ready = check(r, "Inserisco Articoli") && r.second.value("active", "") == "quova02";
+      }
+      if (!ready) {
+        std::fprintf(stderr, "the order screen did not open\n");
+        rc = 1;
+      }
+      const std::vector<std::string> codes =
+          ready ? sampleBarcodes(store / "c/vovezavazud/dati.sqlite", static_cast<size_t>(scans),
+                                 seed)
+                : std::vector<std::string>{};
+      if (ready && codes.empty()) {
+        std::fprintf(stderr, "no barcode in the terminal's list\n");
+        rc = 1;
+      }
+
+      ms.reserve(codes.size());
+      const size_t warmup = std::min<size_t>(100, codes.size());
+      for (size_t i = 0; rc == 0 && i < warmup + codes.size(); ++i) {
+        const std::string& code = codes[i % codes.size()];
+        const double ca = processCpuMs();
+        const auto a = Clock::now();
+        const auto r = page.event("quova02", "eanw", "enter", code);
+        const auto b = Clock::now();
+        const double cb = processCpuMs();
+        const auto desc = controlText(r.second, "quova02", "descrw");
+        if (!check(r, "scan") || !desc || desc->empty() || desc->starts_with("????")) {
+          std::fprintf(stderr, "scan %zu of %s did not show the article\n", i, code.c_str());
+          rc = 1;
+          break;
+        }
+        if (i >= warmup) {
+          ms.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+          cpu.push_back(cb - ca);
+        }
+        stateBytes = page.lastBytes();
+        if (!check(page.event("quova02", "Command13", "click"), "Annulla")) rc = 1;
+      }
+    }
+    server.stop();
+    serving.join();
+  }
+
+  if (rc == 0) {
+    std::printf("store: %s, %zu scans over HTTP on %s, seed %u\n",
+                reused ? "reused" : (std::to_string(articles) + " articles").c_str(), ms.size(),
+                kHost, seed);
+    std::printf(
+        "POST /api/event (Enter in quova02.eanw -> new state received and parsed), "
+        "state %zu bytes:\n",
+        stateBytes);
+    std::printf("  wall   median %.4f ms  p90 %.4f ms  p99 %.4f ms  max %.4f ms\n",
+                percentile(ms, 0.5), percentile(ms, 0.9), percentile(ms, 0.99),
+                percentile(ms, 1.0));
+    std::printf(
+        "  cpu    median %.4f ms  p90 %.4f ms  p99 %.4f ms  (process CPU time, both ends)\n",
+        percentile(cpu, 0.5), percentile(cpu, 0.9), percentile(cpu, 0.99));
+    std::printf("  load average at the end: %s", loadAverage().c_str());
+    std::printf("  target: p99 < 5 ms %s\n", percentile(ms, 0.99) < 5.0 ? "met" : "MISSED");
+  }
+  if (temporary) fs::remove_all(store);
+  return rc;
+}
