@@ -510,12 +510,19 @@ Recordset& DataControl::recordset() {
 
 std::string sqlEscape(std::string_view userText) {
   std::string r;
-  for (char c : userText) r += c == '\'' ? std::string("''") : std::string(1, c);
+  r.reserve(userText.size());
+  for (char c : userText) {
+    if (c == '\'') r += '\'';
+    r += c;
+  }
   return r;
 }
 
 std::string sqlText(std::string_view userText) {
-  return "'" + sqlEscape(userText) + "'";
+  std::string r(1, '\'');
+  r += sqlEscape(userText);
+  r += '\'';
+  return r;
 }
 
 }  // namespace negozio::data
