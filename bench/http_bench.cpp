@@ -29,6 +29,7 @@
 #include "app/demo_store.h"
 #include "app/screens.h"
 #include "basic/text.h"
+#include "bench_util.h"
 #include "data/connection.h"
 #include "web/server.h"
 
@@ -37,56 +38,14 @@ using namespace negozio;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
+using bench::loadAverage;
+using bench::percentile;
+using bench::sampleBarcodes;
+
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";  // loopback only
 constexpr const char* kJson = "application/json";
-
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-  return v[i];
-}
-
-// CPU time of the whole process (the page here and the server's threads) in ms: unlike the
-// wall clock it leaves out the time spent waiting for a core that other processes took.
-double processCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-std::string loadAverage() {
-  char buf[128] = {};
-  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-    if (!std::fgets(buf, sizeof buf, f)) buf[0] = 0;
-    std::fclose(f);
-  }
-  return buf[0] ? buf : "unknown\n";
-}
-
-bool digitsOnly(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Barcodes of the terminal's list that lead to an article, drawn with a fixed seed.
-std::vector<std::string> sampleBarcodes(const fs::path& terminalDb, size_t count, unsigned seed) {
-  auto c = data::Connection::open(terminalDb);
-  auto st = c->prepare(
-      "SELECT c.eanare FROM codean c JOIN articolo a ON a.codart = c.codare ORDER BY c.eanare");
-  std::vector<std::string> all;
-  while (st->step()) {
-    std::string ean = text::trim(st->column(0).toText());
-    if (digitsOnly(ean) && (ean.size() == 8 || ean.size() == 12 || ean.size() == 13))
-      all.push_back(std::move(ean));
-  }
-  std::vector<std::string> out;
-  if (all.empty()) return out;
-  std::mt19937 rng(seed);
-  std::uniform_int_distribution<size_t> pick(0, all.size() - 1);
-  for (size_t i = 0; i < count; ++i) out.push_back(all[pick(rng)]);
-  return out;
-}
 
 // The text of a control in a state answer, or nothing.
 std::optional<std::string> controlText(const json& state, const std::string& form,
@@ -231,11 +190,11 @@ int main(int argc, char** argv) {
       const size_t warmup = std::min<size_t>(100, codes.size());
       for (size_t i = 0; rc == 0 && i < warmup + codes.size(); ++i) {
         const std::string& code = codes[i % codes.size()];
-        const double ca = processCpuMs();
+        const double ca = bench::cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         const auto a = Clock::now();
         const auto r = page.event("quova02", "eanw", "enter", code);
         const auto b = Clock::now();
-        const double cb = processCpuMs();
+        const double cb = bench::cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         const auto desc = controlText(r.second, "quova02", "descrw");
         if (!check(r, "scan") || !desc || desc->empty() || desc->starts_with("????")) {
           std::fprintf(stderr, "scan %zu of %s did not show the article\n", i, code.c_str());

@@ -25,6 +25,7 @@
 #include "app/demo_store.h"
 #include "app/screens.h"
 #include "basic/text.h"
+#include "bench_util.h"
 #include "data/connection.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -36,58 +37,14 @@ namespace fs = std::filesystem;
 using namespace negozio;
 using Clock = std::chrono::steady_clock;
 
+using bench::loadAverage;
+using bench::percentile;
+using bench::sampleBarcodes;
+
 namespace {
 
 constexpr DateTime kToday{2026, 12, 12};
 constexpr const char* kForm = "quova02";
-
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-  return v[i];
-}
-
-// CPU time of this thread in ms: unlike the wall clock it leaves out the time the thread waited
-// for a core, which other processes on a busy machine take.
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-bool digitsOnly(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Barcodes of the terminal's list that lead to an article, `count` of them drawn with a
-// fixed seed (with repeats, as a shop floor scans). Only real barcodes: the "Q" keys of the
-// weight articles are not printed on anything.
-std::vector<std::string> sampleBarcodes(const fs::path& terminalDb, size_t count, unsigned seed) {
-  auto c = data::Connection::open(terminalDb);
-  auto st = c->prepare(
-      "SELECT c.eanare FROM codean c JOIN articolo a ON a.codart = c.codare ORDER BY c.eanare");
-  std::vector<std::string> all;
-  while (st->step()) {
-    std::string ean = text::trim(st->column(0).toText());
-    if (digitsOnly(ean) && (ean.size() == 8 || ean.size() == 12 || ean.size() == 13))
-      all.push_back(std::move(ean));
-  }
-  std::vector<std::string> out;
-  if (all.empty()) return out;
-  std::mt19937 rng(seed);
-  std::uniform_int_distribution<size_t> pick(0, all.size() - 1);
-  for (size_t i = 0; i < count; ++i) out.push_back(all[pick(rng)]);
-  return out;
-}
-
-std::string loadAverage() {
-  char buf[128] = {};
-  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-    if (!std::fgets(buf, sizeof buf, f)) buf[0] = 0;
-    std::fclose(f);
-  }
-  return buf[0] ? buf : "unknown\n";
-}
 
 const std::string& textOf(ui::Session& s, const char* control) {
   static const std::string none;
@@ -173,11 +130,11 @@ int main(int argc, char** argv) {
       const std::string& code = codes[i % codes.size()];
       ui::Event scan{kForm, "eanw", ui::EventType::Enter};
       scan.text = code;
-      const double ca = threadCpuMs();
+      const double ca = bench::cpuMs(CLOCK_THREAD_CPUTIME_ID);
       const auto a = Clock::now();
       const ui::EventResult r = s.dispatch(scan);
       const auto b = Clock::now();
-      const double cb = threadCpuMs();
+      const double cb = bench::cpuMs(CLOCK_THREAD_CPUTIME_ID);
       // Every drawn code is an article: anything else means the bench measures another path.
       const std::string& desc = textOf(s, "descrw");
       if (!r.applied || r.failed || s.pendingDialog() || desc.empty() || desc.starts_with("????") ||
