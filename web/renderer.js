@@ -389,6 +389,7 @@
         // must not undo what the operator has typed since.
         if (fresh && el.value !== c.text) el.value = c.text;
         el.readOnly = !!c.locked;
+        if ((c.hint || '') !== el.placeholder) el.placeholder = c.hint || '';
         if (c.maxLength > 0) el.maxLength = c.maxLength;
         else el.removeAttribute('maxlength');
         break;

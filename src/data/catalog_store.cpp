@@ -35,7 +35,7 @@ TableDef codean() {
            number("eacq"), number("einv"), number("eres"), number("even"), number("egia")},
           // The back office may hold a barcode twice; the import checks for itself.
           {index("keyean", {"eanare"}), index("codare", {"codare"}), index("codbil", {"codbil"}),
-           index("flagean", {"flagean"})}};
+           index("codafo", {"codafo"}), index("flagean", {"flagean"})}};
 }
 
 // Store-order lines of one terminal; `ordine` is also the supplier-order working table of

@@ -44,10 +44,13 @@ std::string timeText(const Value& v) {
 }  // namespace
 
 Quova02::Quova02(ui::Session& s) : Form(s, "quova02", "Immissione Ordine", {8940, 10950}) {
+  // Arial Black throughout; the entry fields and buttons large enough to read at arm's length.
+  for (ui::Control* c : controls()) c->setFont({"Arial Black", 8, true});
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &eanw, &codcasaw, &descrw, &quanw, &imballow, &umw, &pesoprodottow, &totqw, &cimpw,
            &Prezzow, &Command5, &Command13, &Command12, &Command1})
     c->setFont({"Arial Black", 14, true});
+  descrw.setHint("Clicca qui per ricercare Articolo");
   imballow.setLocked(true);
   totqw.setLocked(true);
   cimpw.setLocked(true);
@@ -150,12 +153,6 @@ void Quova02::caltot() {
 
 void Quova02::leggoEan() {
   Modulo1& m = modulo1();
-  // The lookup reads the quantity as a number: a typed text that is not one stops the scan
-  // before anything changes.
-  if (!quantitaLeggibile()) {
-    msgBox(kQtaErrata);
-    return;
-  }
   if (lookup::isLongCode(eanw.text())) {
     const lookup::LongCode code = lookup::readLongCode(eanw.text());
     if (code.ignored) return;
@@ -166,6 +163,12 @@ void Quova02::leggoEan() {
     }
   }
   if (!text::trim(eanw.text()).empty()) {
+    // The lookup reads the quantity as a number: a typed text that is not one stops the
+    // scan before the article changes.
+    if (!quantitaLeggibile()) {
+      msgBox(kQtaErrata);
+      return;
+    }
     m.eanCorr = "";
     m.codartCorr = 0;
     eanw.setText(lookup::extendTo13(eanw.text()));
@@ -377,22 +380,16 @@ void Quova02::l_prezzo() {
 
 // ---- search pick ------------------------------------------------------------------------
 
-// The supplier's code of the touched row leads to the article's barcode, by index:
-// `articolo` by supplier code, then the article's first barcode in `codean`.
+// The supplier's code of the touched row leads to the first barcode that carries it (codes
+// compare without trailing blanks; the index keeps the stored order among equal codes).
 void Quova02::sceltaRicerca(const std::string& codice) {
   Modulo1& m = modulo1();
-  auto db = terminale();
-  auto art = db->openTable("articolo");
-  art->setIndex("codafo");
-  art->seek(Value(text::trim(codice)));
-  if (!art->noMatch()) {
-    auto codean = db->openTable("codean");
-    codean->setIndex("codare");
-    codean->seek(art->field("codart"));
-    if (!codean->noMatch()) {
-      m.eanCorr = codean->field("eanare").toText();
-      anagrOK();
-    }
+  auto codean = terminale()->openTable("codean");
+  codean->setIndex("codafo");
+  codean->seek(Value(text::trim(codice)));
+  if (!codean->noMatch()) {
+    m.eanCorr = codean->field("eanare").toText();
+    anagrOK();
   }
   Frame1.setVisible(false);
 }

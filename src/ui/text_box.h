@@ -32,6 +32,9 @@ class TextBox : public Control {
   void setMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
   bool locked() const { return locked_; }
   void setLocked(bool l) { locked_ = l; }
+  // Grey text shown while the field is empty ("Clicca qui per ricercare Articolo").
+  const std::string& hint() const { return hint_; }
+  void setHint(std::string h) { hint_ = std::move(h); }
 
  private:
   int length() const;
@@ -41,6 +44,7 @@ class TextBox : public Control {
   int selLength_ = 0;
   int maxLength_ = 0;
   bool locked_ = false;
+  std::string hint_;
   bool inChange_ = false;
 };
 

@@ -79,7 +79,9 @@ std::optional<int> cellField(const json& body, const char* name) {
 
 // A Windows control shows its text up to the first null character: a fixed text that was
 // never assigned (all nulls) shows as empty.
-static std::string shown(const std::string& s) { return s.substr(0, s.find('\0')); }
+static std::string shown(const std::string& s) {
+  return s.substr(0, s.find('\0'));
+}
 
 json controlJson(const ui::Control& c) {
   const ui::Rect& r = c.rect();
@@ -101,6 +103,7 @@ json controlJson(const ui::Control& c) {
   if (auto* t = dynamic_cast<const ui::TextBox*>(&c)) {
     j["text"] = shown(t->text());
     j["locked"] = t->locked();
+    j["hint"] = t->hint();
     j["maxLength"] = t->maxLength();
     j["selStart"] = t->selStart();
     j["selLength"] = t->selLength();

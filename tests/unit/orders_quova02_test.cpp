@@ -128,6 +128,12 @@ TEST_F(Quova02Test, LongCodeWithoutItemNumberChangesNothing) {
   EXPECT_EQ(text("descrw"), "");
   EXPECT_EQ(text("quanw"), "");
   EXPECT_EQ(t_.session().activeForm()->name(), "quova02");
+
+  // Ignored as a whole: even a quantity that is no number raises nothing.
+  t_.type("quova02", "quanw", "1,,2");
+  scan(junk);
+  EXPECT_FALSE(t_.pendingDialog());
+  EXPECT_EQ(text("quanw"), "1,,2");
 }
 
 TEST_F(Quova02Test, CodeWithoutArticleOpensThePromptOverAPreparedScreen) {
