@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/demo_store.h"
-#include "app/modulo1.h"
 #include "data/connection.h"
+#include "state/modulo1.h"
 #include "transfer/screens.h"
 #include "ui/session.h"
 

@@ -12,6 +12,7 @@
 #include "data/database.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "state/schermi.h"
 #include "web/server.h"
 
 namespace {
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
   const Args args(argv + 2, argv + argc);
   // The server reads its own options (and keeps running until it is stopped).
   if (name == "serve")
-    return negozio::web::serveCommand(argc, argv, {negozio::app::registerScreens, "quovam"});
+    return negozio::web::serveCommand(argc, argv,
+                                      {negozio::app::registerScreens, negozio::schermi::quovam});
   for (const Command& c : kCommands) {
     if (c.name != name || !c.run) continue;
     try {

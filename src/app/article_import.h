@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "app/modulo1.h"
 #include "data/database.h"
 #include "platform/paths.h"
+#include "state/modulo1.h"
 
 namespace negozio {
 

@@ -11,6 +11,7 @@
 #include "app/quovaf.h"
 #include "data/connection.h"
 #include "data/database.h"
+#include "state/schermi.h"
 #include "ui/colours.h"
 #include "ui/form.h"
 #include "ui/session.h"
@@ -18,13 +19,13 @@
 namespace negozio::app {
 
 void registerMenus(ui::Session& s) {
-  s.registerForm("quova01", [](ui::Session& s) { return std::make_unique<Quova01>(s); });
-  s.registerForm("quova01b", [](ui::Session& s) { return std::make_unique<Quova01b>(s); });
-  s.registerForm("quova01r", [](ui::Session& s) { return std::make_unique<Quova01r>(s); });
-  s.registerForm("quovaf", [](ui::Session& s) { return std::make_unique<Quovaf>(s); });
-  s.registerForm("mirt07", [](ui::Session& s) { return std::make_unique<Mirt07>(s); });
-  s.registerForm("quova01f", [](ui::Session& s) { return std::make_unique<Quova01f>(s); });
-  s.registerForm("quova07", [](ui::Session& s) { return std::make_unique<Quova07>(s); });
+  s.registerForm(schermi::quova01, [](ui::Session& s) { return std::make_unique<Quova01>(s); });
+  s.registerForm(schermi::quova01b, [](ui::Session& s) { return std::make_unique<Quova01b>(s); });
+  s.registerForm(schermi::quova01r, [](ui::Session& s) { return std::make_unique<Quova01r>(s); });
+  s.registerForm(schermi::quovaf, [](ui::Session& s) { return std::make_unique<Quovaf>(s); });
+  s.registerForm(schermi::mirt07, [](ui::Session& s) { return std::make_unique<Mirt07>(s); });
+  s.registerForm(schermi::quova01f, [](ui::Session& s) { return std::make_unique<Quova01f>(s); });
+  s.registerForm(schermi::quova07, [](ui::Session& s) { return std::make_unique<Quova07>(s); });
 }
 
 namespace menu {

@@ -3,14 +3,15 @@
 #include <initializer_list>
 
 #include "app/menus.h"
-#include "app/modulo1.h"
 #include "basic/text.h"
 #include "data/database.h"
+#include "state/modulo1.h"
+#include "state/schermi.h"
 #include "ui/session.h"
 
 namespace negozio::app {
 
-Quova01::Quova01(ui::Session& s) : Form(s, "quova01", "GESTIONE ORDINI", {9015, 11520}) {
+Quova01::Quova01(ui::Session& s) : Form(s, schermi::quova01, "GESTIONE ORDINI", {9015, 11520}) {
   menu::titleBar(Command1);
   menu::touchFont({&Command2, &Command3, &Command4, &Command5, &Command6, &Command7}, 20);
   Label1.setFont({"Arial Black", 10, true});
@@ -24,8 +25,8 @@ Quova01::Quova01(ui::Session& s) : Form(s, "quova01", "GESTIONE ORDINI", {9015, 
   descliw.onChange([this] { modulo1().descCliente = descliw.text(); });
   descliw.onClick([this] { keyboard_.show(); });
   Command2.onClick([this] { inseriscoArticoli(); });
-  Command3.onClick([this] { menu::open(session(), "quova03"); });
-  Command4.onClick([this] { menu::open(session(), "cnford"); });
+  Command3.onClick([this] { menu::open(session(), schermi::quova03); });
+  Command4.onClick([this] { menu::open(session(), schermi::cnford); });
   Command5.onClick([this] { cancelloOrdine(); });
   // "Confronta PV" has no function on this terminal.
   Command7.onClick([this] { unload(); });
@@ -50,7 +51,7 @@ void Quova01::load() {
 // Order lines need a customer: without one the button does nothing.
 void Quova01::inseriscoArticoli() {
   if (text::trim(descliw.text()).empty()) return;
-  menu::open(session(), "quova02");
+  menu::open(session(), schermi::quova02);
 }
 
 void Quova01::fatto() {

@@ -1,13 +1,14 @@
 #include "app/quova01b.h"
 
 #include "app/menus.h"
-#include "app/modulo1.h"
 #include "basic/regional.h"
+#include "state/modulo1.h"
+#include "state/schermi.h"
 #include "ui/session.h"
 
 namespace negozio::app {
 
-Quova01b::Quova01b(ui::Session& s) : Form(s, "quova01b", "RICEVIMENTO MERCI", {4215, 9600}) {
+Quova01b::Quova01b(ui::Session& s) : Form(s, schermi::quova01b, "RICEVIMENTO MERCI", {4215, 9600}) {
   menu::titleBar(Label1);
   menu::touchFont({&Command1, &Command2, &Command3, &Command4}, 14);
   Label2.setFont({"Arial Black", 10, true});
@@ -15,8 +16,8 @@ Quova01b::Quova01b(ui::Session& s) : Form(s, "quova01b", "RICEVIMENTO MERCI", {4
 
   onLoad([this] { modulo1().eanCorr = ""; });
   Command1.onClick([this] { inseriscoArticoli(); });
-  Command2.onClick([this] { menu::open(session(), "quova06b"); });
-  Command3.onClick([this] { menu::open(session(), "cnfordc"); });
+  Command2.onClick([this] { menu::open(session(), schermi::quova06b); });
+  Command3.onClick([this] { menu::open(session(), schermi::cnfordc); });
   // Emptying clears this terminal's order table, as the store-order menu does.
   Command4.onClick([this] {
     menu::askToEmpty(*this, menu::kCancelloOrdine, menu::kTitoloOrdine, [this] {
@@ -37,7 +38,7 @@ void Quova01b::inseriscoArticoli() {
     return;
   }
   modulo1().operatore = regional::cint(n);
-  menu::open(session(), "quova05b");
+  menu::open(session(), schermi::quova05b);
 }
 
 }  // namespace negozio::app

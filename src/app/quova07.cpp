@@ -1,21 +1,22 @@
 #include "app/quova07.h"
 
 #include "app/menus.h"
-#include "app/modulo1.h"
 #include "data/connection.h"
 #include "data/database.h"
+#include "state/modulo1.h"
+#include "state/schermi.h"
 #include "ui/session.h"
 
 namespace negozio::app {
 
-Quova07::Quova07(ui::Session& s) : Form(s, "quova07", "STAMPA FRONTALINI", {9015, 11520}) {
+Quova07::Quova07(ui::Session& s) : Form(s, schermi::quova07, "STAMPA FRONTALINI", {9015, 11520}) {
   menu::titleBar(Command1);
   menu::touchFont({&Command2, &Command3, &Command4, &Command5, &Command6}, 20);
 
   onLoad([this] { modulo1().eanCorr = ""; });
-  Command2.onClick([this] { menu::open(session(), "quova08"); });
-  Command3.onClick([this] { menu::open(session(), "quova10"); });
-  Command4.onClick([this] { menu::open(session(), "quova08b"); });
+  Command2.onClick([this] { menu::open(session(), schermi::quova08); });
+  Command3.onClick([this] { menu::open(session(), schermi::quova10); });
+  Command4.onClick([this] { menu::open(session(), schermi::quova08b); });
   Command5.onClick([this] { annulloSelezione(); });
   Command6.onClick([this] { unload(); });
 }

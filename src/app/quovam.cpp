@@ -1,9 +1,10 @@
 #include "app/quovam.h"
 
 #include "app/article_import.h"
-#include "app/modulo1.h"
 #include "basic/regional.h"
 #include "basic/text.h"
+#include "state/modulo1.h"
+#include "state/schermi.h"
 #include "ui/colours.h"
 #include "ui/session.h"
 
@@ -16,7 +17,7 @@ constexpr const char* kSocieta = "\\vesk\\zoror.mdb";
 
 }  // namespace
 
-Quovam::Quovam(ui::Session& s) : Form(s, "quovam", kTitle, {14145, 11490}) {
+Quovam::Quovam(ui::Session& s) : Form(s, schermi::quovam, kTitle, {14145, 11490}) {
   Command1.setBackColour(ui::kLightYellow);
   for (ui::Control* b :
        {static_cast<ui::Control*>(&Command12), static_cast<ui::Control*>(&Command13),
@@ -38,11 +39,11 @@ Quovam::Quovam(ui::Session& s) : Form(s, "quovam", kTitle, {14145, 11490}) {
   Command4.onClick([this] { secondaCatena(); });
   Command6.onClick([this] { altri(); });
   Command5.onClick([this] { uscita(); });
-  Command12.onClick([this] { apri("quova01"); });
-  Command13.onClick([this] { apri("quova04"); });
-  Command2.onClick([this] { apri("quova07"); });
+  Command12.onClick([this] { apri(schermi::quova01); });
+  Command13.onClick([this] { apri(schermi::quova04); });
+  Command2.onClick([this] { apri(schermi::quova07); });
   // The receipts menu is reached from the main menu like the other kinds of work.
-  Command7.onClick([this] { apri("sco01"); });
+  Command7.onClick([this] { apri(schermi::sco01); });
   Grid1.onClick([this] { fornitoreToccato(); });
   Command8.onClick([this] { confermaFornitore(); });
   Command9.onClick([this] {
@@ -175,7 +176,7 @@ void Quovam::altri() {
       Value codfor = rs.field("codfor");
       m.codforSel = codfor.isNull() ? 0 : regional::cint(codfor.toNumber());
       selfor.setVisible(false);
-      apri("quovaf");
+      apri(schermi::quovaf);
       return;
     }
   } catch (const std::exception& e) {
@@ -213,7 +214,7 @@ void Quovam::fornitoreToccato() {
 
 void Quovam::confermaFornitore() {
   pippa.setVisible(false);
-  apri("quovaf");
+  apri(schermi::quovaf);
 }
 
 void Quovam::uscita() {

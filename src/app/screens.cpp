@@ -6,13 +6,14 @@
 #include "app/quovam.h"
 #include "entry/screens.h"
 #include "orders/screens.h"
+#include "state/schermi.h"
 #include "transfer/screens.h"
 #include "ui/session.h"
 
 namespace negozio::app {
 
 void registerScreens(ui::Session& s) {
-  s.registerForm("quovam", [](ui::Session& s) { return std::make_unique<Quovam>(s); });
+  s.registerForm(schermi::quovam, [](ui::Session& s) { return std::make_unique<Quovam>(s); });
   registerMenus(s);
   orders::registerOrderScreens(s);
   entry::registerEntryScreens(s);

@@ -3,11 +3,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/modulo1.h"
 #include "basic/regional.h"
 #include "basic/text.h"
 #include "data/database.h"
 #include "lookup/scorrimento.h"
+#include "state/modulo1.h"
 #include "ui/colours.h"
 #include "ui/session.h"
 

@@ -3,12 +3,13 @@
 #include <memory>
 
 #include "entry/quova03.h"
+#include "state/schermi.h"
 #include "ui/session.h"
 
 namespace negozio::entry {
 
 void registerEntryScreens(ui::Session& s) {
-  s.registerForm("quova03", [](ui::Session& s) { return std::make_unique<Quova03>(s); });
+  s.registerForm(schermi::quova03, [](ui::Session& s) { return std::make_unique<Quova03>(s); });
 }
 
 }  // namespace negozio::entry

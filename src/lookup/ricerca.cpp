@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "app/modulo1.h"
 #include "data/database.h"
 #include "lookup/scorrimento.h"
+#include "state/modulo1.h"
 
 namespace negozio::lookup {
 

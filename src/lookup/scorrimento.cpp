@@ -1,7 +1,7 @@
 #include "lookup/scorrimento.h"
 
-#include "app/modulo1.h"
 #include "basic/regional.h"
+#include "state/modulo1.h"
 #include "ui/grid.h"
 
 namespace negozio::lookup {

@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include <optional>
 
-#include "app/modulo1.h"
 #include "basic/errors.h"
 #include "basic/regional.h"
 #include "basic/text.h"
@@ -11,6 +10,8 @@
 #include "data/database.h"
 #include "lookup/codes.h"
 #include "lookup/prezzo.h"
+#include "state/modulo1.h"
+#include "state/schermi.h"
 #include "ui/session.h"
 
 namespace negozio::orders {
@@ -43,7 +44,7 @@ std::string timeText(const Value& v) {
 
 }  // namespace
 
-Quova02::Quova02(ui::Session& s) : Form(s, "quova02", "Immissione Ordine", {8940, 10950}) {
+Quova02::Quova02(ui::Session& s) : Form(s, schermi::quova02, "Immissione Ordine", {8940, 10950}) {
   // Arial Black throughout; the entry fields and buttons large enough to read at arm's length.
   for (ui::Control* c : controls()) c->setFont({"Arial Black", 8, true});
   for (ui::Control* c : std::initializer_list<ui::Control*>{
@@ -102,9 +103,8 @@ std::shared_ptr<data::Database> Quova02::gestionale() {
   return session().engine().open(session().root().database(modulo1().dbGestionale));
 }
 
-// "SELECT * FROM ordine2  " -> "ordine2": the order table of this terminal.
 std::string Quova02::tabellaOrdine() const {
-  return text::trim(text::mid(Modulo1::orderTableQuery(modulo1().nomeUtente), 15));
+  return modulo1().tabellaOrdine();
 }
 
 // ---- opening ----------------------------------------------------------------------------
@@ -187,8 +187,8 @@ void Quova02::leggoEan() {
 // screen prepared again (hidden) with the pending code, on which its answers act.
 void Quova02::nonInArchivio() {
   unload();
-  session().show("quova02er");
-  auto& preparata = static_cast<Quova02&>(session().load("quova02"));
+  session().show(schermi::quova02er);
+  auto& preparata = static_cast<Quova02&>(session().load(schermi::quova02));
   preparata.chiaro();
 }
 

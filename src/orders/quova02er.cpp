@@ -2,9 +2,10 @@
 
 #include <initializer_list>
 
-#include "app/modulo1.h"
 #include "basic/text.h"
 #include "orders/quova02.h"
+#include "state/modulo1.h"
+#include "state/schermi.h"
 #include "ui/session.h"
 
 namespace negozio::orders {
@@ -13,12 +14,13 @@ namespace {
 
 // The order screen the prompt answers for: the one prepared behind it, or a fresh one.
 Quova02& orderScreen(ui::Session& s) {
-  return static_cast<Quova02&>(s.load("quova02"));
+  return static_cast<Quova02&>(s.load(schermi::quova02));
 }
 
 }  // namespace
 
-Quova02er::Quova02er(ui::Session& s) : Form(s, "quova02er", "Immissione Ordine", {7215, 6495}) {
+Quova02er::Quova02er(ui::Session& s)
+    : Form(s, schermi::quova02er, "Immissione Ordine", {7215, 6495}) {
   for (ui::Control* c : std::initializer_list<ui::Control*>{&Label15, &Label16, &Label17})
     c->setFont({"Arial Black", 20, true});
   for (ui::TextBox* t : {&Prezzow, &margw, &offew}) t->setLocked(true);
@@ -49,14 +51,14 @@ void Quova02er::si() {
   unload();
   Quova02& ordine = orderScreen(s);
   ordine.registraDaPrompt();
-  s.show("quova02");
+  s.show(schermi::quova02);
 }
 
 void Quova02er::no() {
   ui::Session& s = session();
   unload();
   Quova02& ordine = orderScreen(s);
-  s.show("quova02");
+  s.show(schermi::quova02);
   ordine.ritornoDaPrompt();
 }
 

@@ -1,9 +1,10 @@
 #include "transfer/cnford.h"
 
-#include "app/modulo1.h"
 #include "basic/regional.h"
 #include "basic/text.h"
 #include "data/database.h"
+#include "state/modulo1.h"
+#include "state/schermi.h"
 #include "ui/session.h"
 
 namespace negozio::transfer {
@@ -48,7 +49,7 @@ std::string Cnford::nomeFileAggiunta(const std::string& nomeUtente, int32_t nume
   return nomeFile(nomeUtente, "_ORD_AGGIUNTA_", numero, descCliente);
 }
 
-Cnford::Cnford(ui::Session& s) : Conferma(s, "cnford", "Conferma Ordine ", kCaptions) {
+Cnford::Cnford(ui::Session& s) : Conferma(s, schermi::cnford, "Conferma Ordine ", kCaptions) {
   Label3.setFont({"Arial Black", 12, true});
   Label3.setVisible(false);
   // The boxes show file names built from the number: typing there would send the lines
@@ -57,10 +58,8 @@ Cnford::Cnford(ui::Session& s) : Conferma(s, "cnford", "Conferma Ordine ", kCapt
   numulw.setLocked(true);
 }
 
-// "SELECT * FROM ordine2  " -> "ordine2".
 std::string Cnford::tabellaRighe() const {
-  const std::string utente = text::trim(modulo1().nomeUtente);
-  return text::trim(text::mid(Modulo1::orderTableQuery(utente), 15));
+  return modulo1().tabellaOrdine();
 }
 
 // The store's own record must exist: it is the customer of every order.

@@ -4,13 +4,13 @@
 #include <optional>
 #include <system_error>
 
-#include "app/modulo1.h"
 #include "basic/errors.h"
 #include "basic/regional.h"
 #include "basic/text.h"
 #include "data/connection.h"
 #include "data/database.h"
 #include "platform/files.h"
+#include "state/modulo1.h"
 #include "ui/session.h"
 
 namespace negozio::transfer {

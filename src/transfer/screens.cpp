@@ -2,13 +2,14 @@
 
 #include <memory>
 
+#include "state/schermi.h"
 #include "transfer/cnford.h"
 #include "ui/session.h"
 
 namespace negozio::transfer {
 
 void registerTransferScreens(ui::Session& s) {
-  s.registerForm("cnford", [](ui::Session& s) { return std::make_unique<Cnford>(s); });
+  s.registerForm(schermi::cnford, [](ui::Session& s) { return std::make_unique<Cnford>(s); });
 }
 
 }  // namespace negozio::transfer

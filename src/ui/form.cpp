@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/modulo1.h"
+#include "state/modulo1.h"
 #include "ui/session.h"
 #include "ui/text_box.h"
 #include "ui/ui_error.h"

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/modulo1.h"
 #include "data/database.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "state/modulo1.h"
 #include "ui/dialog.h"
 #include "ui/event.h"
 #include "ui/form.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/modulo1.h"
 #include "basic/errors.h"
 #include "basic/regional.h"
+#include "state/modulo1.h"
 
 namespace negozio {
 namespace {

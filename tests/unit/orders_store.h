@@ -12,10 +12,10 @@
 #include <string>
 
 #include "app/demo_store.h"
-#include "app/modulo1.h"
 #include "data/connection.h"
 #include "data/database.h"
 #include "orders/screens.h"
+#include "state/modulo1.h"
 #include "test_terminal.h"
 
 namespace negozio::testing {

@@ -16,9 +16,9 @@
 
 #include "app/demo_store.h"
 #include "app/menus.h"
-#include "app/modulo1.h"
 #include "data/connection.h"
 #include "data/database.h"
+#include "state/modulo1.h"
 #include "test_terminal.h"
 #include "transfer/cnford.h"
 #include "transfer/screens.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/modulo1.h"
 #include "data/connection.h"
 #include "data/database.h"
+#include "state/modulo1.h"
 #include "test_terminal.h"
 #include "transfer/conferma.h"
 #include "transfer/righe.h"

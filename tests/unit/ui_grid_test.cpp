@@ -8,8 +8,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/modulo1.h"
 #include "data/connection.h"
+#include "state/modulo1.h"
 #include "test_terminal.h"
 #include "ui/data_control.h"
 #include "ui/ui_error.h"

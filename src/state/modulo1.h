@@ -75,6 +75,10 @@ class Modulo1 {
   // "SELECT * FROM ordine  " for TERM1 and any other user, "SELECT * FROM ordineN  " for
   // TERM2..TERM6 (exact, upper-case names; each query ends with two blanks).
   static std::string orderTableQuery(const std::string& nomeUtente);
+  // The table alone: "ordine" or "ordine2".."ordine6", by the same rule.
+  static std::string orderTable(const std::string& nomeUtente);
+  // This terminal's order table (its user name with blanks trimmed).
+  std::string tabellaOrdine() const;
 
   // The layouts were drawn for a screen 11520 twips high; tops scale by this factor
   // (1 while the height is not known yet).

@@ -1,4 +1,4 @@
-#include "app/modulo1.h"
+#include "state/modulo1.h"
 
 #include <cmath>
 #include <utility>
@@ -38,11 +38,18 @@ std::string Modulo1::getNomeUser() const {
   return terminalName_ + '\0';
 }
 
-std::string Modulo1::orderTableQuery(const std::string& nomeUtente) {
+std::string Modulo1::orderTable(const std::string& nomeUtente) {
   for (char n = '2'; n <= '6'; ++n)
-    if (nomeUtente == std::string("TERM") + n)
-      return std::string("SELECT * FROM ordine") + n + "  ";
-  return "SELECT * FROM ordine  ";
+    if (nomeUtente == std::string("TERM") + n) return std::string("ordine") + n;
+  return "ordine";
+}
+
+std::string Modulo1::orderTableQuery(const std::string& nomeUtente) {
+  return "SELECT * FROM " + orderTable(nomeUtente) + "  ";
+}
+
+std::string Modulo1::tabellaOrdine() const {
+  return orderTable(text::trim(nomeUtente));
 }
 
 double Modulo1::verticalScale() const {
