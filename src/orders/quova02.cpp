@@ -8,6 +8,7 @@
 #include "basic/text.h"
 #include "data/connection.h"
 #include "data/database.h"
+#include "lookup/articoli.h"
 #include "lookup/codes.h"
 #include "lookup/prezzo.h"
 #include "state/modulo1.h"
@@ -27,14 +28,32 @@ bool startsWithUnknown(const std::string& description) {
   return text::left(description, 4) == "????";
 }
 
-// A quantity field as a number: empty reads as 0, text that is not a number gives none.
 std::optional<double> quantity(const std::string& s) {
-  if (text::trim(s).empty()) return 0.0;
-  return regional::parseNumber(s);
+  return lookup::Immissione::quantita(s);
 }
 
-int32_t articleCode(const Value& v) {
-  return v.isNull() ? 0 : regional::clng(v.toNumber());
+using lookup::articleCode;
+
+lookup::Scheda schedaOrdine() {
+  lookup::Scheda k;
+  k.nome = schermi::quova02;
+  k.titolo = "Immissione Ordine";
+  k.dimensioni = {8940, 10950};
+  k.archivio = lookup::ArchivioRighe::Terminale;
+  k.ean = {{360, 585, 4335, 255}, {360, 840, 4335, 720}, "Codice Ean"};
+  k.codice = {{4920, 585, 3975, 255}, {4920, 840, 3975, 720}, "Codice Interno"};
+  k.descrizione = {120, 1680, 8775, 885};
+  k.quantita = {{4320, 2505, 2535, 255}, {4320, 2760, 2535, 1065}, "Quantità in Colli"};
+  k.imballo = {{120, 4065, 1095, 255}, {120, 4320, 1095, 735}, "Imb."};
+  k.totale = {{3600, 5025, 2175, 255}, {3600, 5280, 2175, 720}, "Totale Quantità"};
+  k.costo = {{120, 5025, 2295, 255}, {120, 5280, 2295, 720}, "Costo + Iva"};
+  k.conferma = {240, 7680, 4215, 1575};
+  k.annulla = {4440, 7680, 4335, 1575};
+  k.elimina = {240, 9240, 4215, 1575};
+  k.uscita = {4440, 9240, 4335, 1575};
+  k.giacenza = {{3120, 8625, 2055, 255}, {3120, 8880, 2055, 975}, "Giacenza"};
+  k.prezzo = {{5400, 8625, 2175, 255}, {5400, 8880, 2175, 960}, "Prezzo Ven."};
+  return k;
 }
 
 // Dates and times of the article as the screen shows them.
@@ -44,39 +63,26 @@ std::string timeText(const Value& v) {
 
 }  // namespace
 
-Quova02::Quova02(ui::Session& s) : Form(s, schermi::quova02, "Immissione Ordine", {8940, 10950}) {
-  // Arial Black throughout; the entry fields and buttons large enough to read at arm's length.
-  for (ui::Control* c : controls()) c->setFont({"Arial Black", 8, true});
+Quova02::Quova02(ui::Session& s) : Immissione(s, schedaOrdine()) {
   for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &eanw, &codcasaw, &descrw, &quanw, &imballow, &umw, &pesoprodottow, &totqw, &cimpw,
-           &Prezzow, &Command5, &Command13, &Command12, &Command1})
+           &Command2, &Command3, &Label5,    &umw,     &Label6,  &giacew,    &Label11,
+           &offew,    &Label12,  &margw,     &Label13, &dtorprw, &Label14,   &oraw,
+           &Label15,  &tastiera, &tastiera2, &Frame1,  &ord,     &Command10, &Command11})
+    c->setFont({"Arial Black", 8, true});
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&umw, &pesoprodottow})
     c->setFont({"Arial Black", 14, true});
-  descrw.setHint("Clicca qui per ricercare Articolo");
-  imballow.setLocked(true);
-  totqw.setLocked(true);
-  cimpw.setLocked(true);
   costow.setVisible(false);
   giacew.setVisible(false);
   tastiera.setVisible(false);
   tastiera2.setVisible(false);
   Frame1.setVisible(false);
 
-  onLoad([this] { load(); });
-  eanw.onEnter([this] { leggoEan(); });
-  codcasaw.onEnter([this] { leggoCodice(); });
-  quanw.onEnter([this] { confermaQuantita(); });
-  quanw.onClick([this] { toccoQuantita(); });
   descrw.onClick([this] { toccoDescrizione(); });
   umw.onDblClick([this] { cicloUnita(); });
   Command2.onClick([this] { piu(); });
   Command3.onClick([this] { meno(); });
-  Command5.onClick([this] { conferma(); });
-  Command13.onClick([this] { annulla(); });
-  Command12.onClick([this] { elimina(); });
-  Command1.onClick([this] { uscita(); });
-  for (ui::Control* c :
-       std::initializer_list<ui::Control*>{&eanw, &codcasaw, &quanw, &umw, &descrw, &Command5})
-    c->onGotFocus([this, c] { evidenzia(*c); });
+  evidenziaAnche({&umw, &descrw});
+  selezionaEanAlFuoco(true);
   keyboards();
 }
 
@@ -95,33 +101,17 @@ void Quova02::keyboards() {
                                                         [this] { tastiera.setVisible(false); });
 }
 
-std::shared_ptr<data::Database> Quova02::terminale() {
-  return session().engine().open(session().root().database(modulo1().dbTerminale));
-}
-
-std::shared_ptr<data::Database> Quova02::gestionale() {
-  return session().engine().open(session().root().database(modulo1().dbGestionale));
-}
-
-std::string Quova02::tabellaOrdine() const {
-  return modulo1().tabellaOrdine();
-}
-
 // ---- opening ----------------------------------------------------------------------------
 
-void Quova02::load() {
-  Modulo1& m = modulo1();
-  m.codListino = "";
-  m.codListino = "01";
-  m.codartCorr = 0;
-  m.annoDoc = session().clock().now().year;
-  eanw.setText("");
+// The order screen takes the price list "01" even before it knows its database.
+void Quova02::primaDiAprire() {
+  modulo1().codListino = "01";
   quanw.setText("");
   umw.setText("CT");
-  if (m.dbTerminale.empty()) {
-    msgBox(kNoArchivio, {}, ui::Icon::Information);
-    return;
-  }
+}
+
+void Quova02::apertura() {
+  Modulo1& m = modulo1();
   ordine.setDatabase(m.dbTerminale);
   ordine.recordSource = m.sqlOrdine;
   for (ui::Control* c : std::initializer_list<ui::Control*>{
@@ -201,34 +191,17 @@ void Quova02::anagrOK() {
   if (!m.eanCorr.trimmed().empty()) {
     m.codartCorr = 0;
     const std::string ean = text::trim(eanw.text());
-    auto codean = db->openTable("codean");
-    codean->setIndex("keyean");
     if (lookup::isStoreWeightCode(ean)) {
       // In-store weight barcode: article "Q" + six digits, the grams inside the code.
-      codean->seek(Value(lookup::storeWeightKey(ean)));
-      if (!codean->noMatch()) m.codartCorr = articleCode(codean->field("codare"));
+      if (auto b = lookup::findBarcode(*db, lookup::storeWeightKey(ean))) m.codartCorr = b->codare;
       quanw.setText(lookup::storeWeightQuantity(ean));
-    } else {
-      codean->seek(Value(m.eanCorr.str()));
-      if (!codean->noMatch()) {
-        m.codartCorr = articleCode(codean->field("codare"));
-        const Value pack = codean->field("imballo");
-        if (!pack.isNull()) imballo = regional::plainNumber(pack.toNumber());
-        if (quantity(quanw.text()).value_or(0) == 0) quanw.setText(imballo);
-      }
+    } else if (auto b = lookup::findBarcode(*db, m.eanCorr.str())) {
+      m.codartCorr = b->codare;
+      if (!b->imballo.isNull()) imballo = regional::plainNumber(b->imballo.toNumber());
+      if (quantity(quanw.text()).value_or(0) == 0) quanw.setText(imballo);
     }
     // The weight already recorded for the article on this terminal adds to the new one.
-    auto pesi = db->openTable("pesoprodotti");
-    pesi->setIndex("codart");
-    const std::string terminal = text::left(m.nomeUtente, 5);
-    std::optional<double> stored;
-    for (pesi->seek(Value(int64_t{m.codartCorr})); !pesi->eof(); pesi->moveNext()) {
-      if (articleCode(pesi->field("codart")) != m.codartCorr) break;
-      if (text::left(pesi->field("operatore").toText(), 5) != terminal) continue;
-      const Value peso = pesi->field("pesoprodotto");
-      stored = peso.isNull() ? 0.0 : peso.toNumber();
-      break;
-    }
+    const std::optional<double> stored = lookup::recordedWeight(*db, m.codartCorr, m.nomeUtente);
     if (stored)
       pesoprodottow.setText(
           regional::format(quantity(quanw.text()).value_or(0) + *stored, kWeight));
@@ -236,10 +209,8 @@ void Quova02::anagrOK() {
       pesoprodottow.setText(quanw.text());
   }
 
-  auto art = db->openTable("articolo");
-  art->setIndex("primary");
-  art->seek(Value(int64_t{m.codartCorr}));
-  if (art->noMatch()) {
+  auto art = lookup::findArticle(*db, "articolo", m.codartCorr);
+  if (!art) {
     descrw.setText(kNonEsiste);
   } else {
     descrw.setText(art->field("desart").toText());
@@ -291,43 +262,28 @@ void Quova02::anagr() {
   if (!m.eanCorr.trimmed().empty()) {
     // A code the back office knows under another barcode or under its supplier code.
     auto back = gestionale();
-    auto codean = back->openTable("codean");
-    codean->setIndex("keyean");
-    codean->seek(Value(m.eanCorr.str()));
-    if (codean->noMatch()) {
-      auto listino = back->openTable("listi01");
-      listino->setIndex("primary");
-      listino->seek(Value(int64_t{m.codartCorr}));
-      if (listino->noMatch()) {
-        listino->setIndex("codafo");
-        listino->seek(Value(text::trim(text::mid(m.eanCorr.str(), 4, 9))));
-        if (listino->noMatch()) {
-          descrw.setText(kNonEsiste);
-          nonEsiste = true;
-        } else {
-          m.codartCorr = articleCode(listino->field("codart"));
-          codean->setIndex("codare");
-          codean->seek(Value(int64_t{m.codartCorr}));
-          if (!codean->noMatch()) m.eanCorr = codean->field("eanare").toText();
-        }
+    if (!lookup::findBarcode(*back, m.eanCorr.str()) &&
+        !lookup::findArticle(*back, "listi01", m.codartCorr)) {
+      auto listino = lookup::findArticleBySupplierCode(
+          *back, "listi01", text::trim(text::mid(m.eanCorr.str(), 4, 9)));
+      if (!listino) {
+        descrw.setText(kNonEsiste);
+        nonEsiste = true;
+      } else {
+        m.codartCorr = articleCode(listino->field("codart"));
+        if (auto b = lookup::firstBarcodeOf(*back, m.codartCorr)) m.eanCorr = b->eanare;
       }
     }
   }
   if (!nonEsiste) {
-    auto codean = db->openTable("codean");
-    codean->setIndex("keyean");
-    codean->seek(Value(m.eanCorr.str()));
-    if (!codean->noMatch()) m.codartCorr = articleCode(codean->field("codare"));
+    if (auto b = lookup::findBarcode(*db, m.eanCorr.str())) m.codartCorr = b->codare;
     if (m.codartCorr != 0) mostraArticolo(*db);
   }
   // Second chance: the barcode in the terminal's own list.
   if (startsWithUnknown(descrw.text())) {
-    auto codean = db->openTable("codean");
-    codean->setIndex("keyean");
-    codean->seek(Value(m.eanCorr.str()));
-    if (!codean->noMatch()) {
+    if (auto b = lookup::findBarcode(*db, m.eanCorr.str())) {
       if (quantity(quanw.text()).value_or(0) == 0) quanw.setText("1");
-      m.codartCorr = articleCode(codean->field("codare"));
+      m.codartCorr = b->codare;
       mostraArticolo(*db);
     }
   }
@@ -337,10 +293,8 @@ void Quova02::anagr() {
 // The terminal's article `codartCorr` on screen, as the code lookup shows it.
 void Quova02::mostraArticolo(data::Database& terminale) {
   Modulo1& m = modulo1();
-  auto art = terminale.openTable("articolo");
-  art->setIndex("primary");
-  art->seek(Value(int64_t{m.codartCorr}));
-  if (art->noMatch()) {
+  auto art = lookup::findArticle(terminale, "articolo", m.codartCorr);
+  if (!art) {
     descrw.setText(kNonEsiste);
     return;
   }
@@ -384,11 +338,8 @@ void Quova02::l_prezzo() {
 // compare without trailing blanks; the index keeps the stored order among equal codes).
 void Quova02::sceltaRicerca(const std::string& codice) {
   Modulo1& m = modulo1();
-  auto codean = terminale()->openTable("codean");
-  codean->setIndex("codafo");
-  codean->seek(Value(text::trim(codice)));
-  if (!codean->noMatch()) {
-    m.eanCorr = codean->field("eanare").toText();
+  if (auto b = lookup::barcodeBySupplierCode(*terminale(), text::trim(codice))) {
+    m.eanCorr = b->eanare;
     anagrOK();
   }
   Frame1.setVisible(false);
@@ -441,14 +392,11 @@ void Quova02::carica() {
   } else {
     // The line carries the back office's article code whenever the barcode is known there.
     if (!m.eanCorr.trimmed().empty() && !text::trim(text::left(m.eanCorr.str(), 5)).empty()) {
-      auto codean = gestionale()->openTable("codean");
-      codean->setIndex("keyean");
-      codean->seek(Value(m.eanCorr.str()));
-      if (!codean->noMatch()) m.codartCorr = articleCode(codean->field("codare"));
+      if (auto b = lookup::findBarcode(*gestionale(), m.eanCorr.str())) m.codartCorr = b->codare;
     }
     auto db = terminale();
     data::Transaction t(db->connection());
-    auto righe = db->openTable(tabellaOrdine());
+    auto righe = db->openTable(m.tabellaOrdine());
     righe->setIndex("nseq");
     righe->seek(Value(int64_t{m.progressivo}));
     // A line written meanwhile under this number (another session of the terminal): count
@@ -481,26 +429,7 @@ void Quova02::carica() {
 
       // Running weight of the article on this terminal (the lookup added the stored one).
       if (pesoprodottow.text().empty()) pesoprodottow.setText("0");
-      auto pesi = db->openTable("pesoprodotti");
-      pesi->setIndex("codart");
-      const std::string terminal = text::left(m.nomeUtente, 5);
-      bool found = false;
-      for (pesi->seek(Value(int64_t{m.codartCorr})); !pesi->eof(); pesi->moveNext()) {
-        if (articleCode(pesi->field("codart")) != m.codartCorr) break;
-        if (text::left(pesi->field("operatore").toText(), 5) == terminal) {
-          found = true;
-          break;
-        }
-      }
-      if (found) {
-        pesi->edit();
-      } else {
-        pesi->addNew();
-        pesi->setField("codart", Value(int64_t{m.codartCorr}));
-        pesi->setField("operatore", Value(terminal));
-      }
-      pesi->setField("pesoprodotto", Value(pesoprodottow.text()));
-      pesi->update();
+      lookup::recordWeight(*db, m.codartCorr, m.nomeUtente, Value(pesoprodottow.text()));
       t.commit();
       eanw.setText("");
     }
@@ -523,7 +452,7 @@ void Quova02::elimina() {
 
 // Only the first line with the code goes: the same article may be on several lines.
 void Quova02::cancellaRiga() {
-  auto righe = terminale()->openTable(tabellaOrdine());
+  auto righe = terminale()->openTable(modulo1().tabellaOrdine());
   righe->setIndex("ean");
   righe->seek(Value(modulo1().eanCorr.trimmed()));
   if (righe->noMatch()) return;
@@ -536,11 +465,6 @@ void Quova02::annulla() {
   pulisci({&eanw, &quanw, &descrw, &codcasaw, &imballow, &cimpw, &costow, &dtorprw, &Prezzow,
            &margw, &offew, &umw, &oraw});
   eanw.setFocus();
-}
-
-void Quova02::uscita() {
-  modulo1().eanCorr = "";
-  unload();
 }
 
 void Quova02::piu() {
@@ -586,18 +510,9 @@ void Quova02::toccoDescrizione() {
   Frame1.setVisible(false);
 }
 
+// The confirm button keeps the colour the focus gave it.
 void Quova02::chiaro() {
   for (ui::TextBox* t : {&eanw, &quanw, &umw, &codcasaw}) t->setBackColour(ui::kWindowColour);
-}
-
-void Quova02::evidenzia(ui::Control& focused) {
-  chiaro();
-  focused.setBackColour(ui::kYellow);
-  if (&focused == &eanw) eanw.selectAll();
-}
-
-void Quova02::pulisci(std::initializer_list<ui::TextBox*> fields) {
-  for (ui::TextBox* t : fields) t->setText("");
 }
 
 // ---- answers of the not-in-archive prompt ---------------------------------------------

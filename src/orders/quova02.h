@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include "lookup/immissione.h"
 #include "lookup/ricerca.h"
 #include "lookup/tastiera.h"
 #include "lookup/tastierino.h"
@@ -24,53 +25,24 @@ class Database;
 
 namespace negozio::orders {
 
-class Quova02 : public ui::Form {
+class Quova02 : public lookup::Immissione {
  public:
   explicit Quova02(ui::Session& s);
 
-  static constexpr const char* kNonEsiste = "???? Articolo non esiste ...";
-  static constexpr const char* kNoArchivio =
-      "ATTENZIONE !!!. Non è stato selezionato l'archivio dati";
   static constexpr const char* kCodiceOQtaErrati =
       "ATTENZIONE ! Codice o Q.tà inserite non corrette";
-  static constexpr const char* kQtaErrata = "ATTENZIONE ! Inserire la Q.tà corretta";
   static constexpr const char* kQtaEccessiva = "ATTENZIONE !!!! Quantità eccessiva ...";
   static constexpr const char* kCancellare =
       "Attenzione  !!  Sei sicuro di voler Cancellare questo Articolo ?";
   static constexpr const char* kTitoloCancellazione = "Cancellazione Ordine";
 
-  // Entry fields first: the EAN field takes the focus when the screen comes forward.
-  ui::Label Label1{*this, "Label1", {360, 585, 4335, 255}, "Codice Ean"};
-  ui::TextBox eanw{*this, "eanw", {360, 840, 4335, 720}};
-  ui::Label Label2{*this, "Label2", {4920, 585, 3975, 255}, "Codice Interno"};
-  ui::TextBox codcasaw{*this, "codcasaw", {4920, 840, 3975, 720}};
-  ui::TextBox descrw{*this, "descrw", {120, 1680, 8775, 885}};
-  ui::Label Label3{*this, "Label3", {4320, 2505, 2535, 255}, "Quantità in Colli"};
-  ui::TextBox quanw{*this, "quanw", {4320, 2760, 2535, 1065}};
   ui::PictureButton Command2{*this, "Command2", {7200, 2760, 1455, 1575}, "piu"};
   ui::PictureButton Command3{*this, "Command3", {7200, 4320, 1455, 1575}, "meno"};
-  ui::Label Label4{*this, "Label4", {120, 4065, 1095, 255}, "Imb."};
-  ui::TextBox imballow{*this, "imballow", {120, 4320, 1095, 735}};
   ui::Label Label5{*this, "Label5", {1320, 4065, 1095, 255}, "UM"};
   ui::TextBox umw{*this, "umw", {1320, 4320, 1095, 720}};
   ui::Label Label6{*this, "Label6", {4440, 3825, 2415, 255}, "Peso"};
   ui::TextBox pesoprodottow{*this, "pesoprodottow", {4440, 4080, 2415, 1065}};
-  ui::Label Label7{*this, "Label7", {3600, 5025, 2175, 255}, "Totale Quantità"};
-  ui::TextBox totqw{*this, "totqw", {3600, 5280, 2175, 720}};
-  ui::Label Label10{*this, "Label10", {120, 5025, 2295, 255}, "Costo + Iva"};
-  ui::TextBox costow{*this, "costow", {120, 5280, 2295, 720}};
   ui::TextBox giacew{*this, "giacew", {120, 6120, 2295, 720}};
-
-  ui::Button Command5{*this, "Command5", {240, 7680, 4215, 1575}, "Conferma"};
-  ui::Button Command13{*this, "Command13", {4440, 7680, 4335, 1575}, "Annulla"};
-  ui::Button Command12{*this, "Command12", {240, 9240, 4215, 1575}, "Elimina"};
-  ui::Button Command1{*this, "Command1", {4440, 9240, 4335, 1575}, "Uscita"};
-  // Stock and price overlap the top of the lower buttons: declared after them so that they
-  // are drawn over them and stay readable.
-  ui::Label Label8{*this, "Label8", {3120, 8625, 2055, 255}, "Giacenza"};
-  ui::TextBox cimpw{*this, "cimpw", {3120, 8880, 2055, 975}};
-  ui::Label Label9{*this, "Label9", {5400, 8625, 2175, 255}, "Prezzo Ven."};
-  ui::TextBox Prezzow{*this, "Prezzow", {5400, 8880, 2175, 960}};
 
   // Beyond the right edge of the client area: filled by the price step, not operated.
   ui::Label Label11{*this, "Label11", {9120, 585, 2175, 255}, "Offerta"};
@@ -99,9 +71,9 @@ class Quova02 : public ui::Form {
   void anagrOK();  // barcode lookup
   void anagr();    // code lookup
   void l_prezzo();
-  void carica();  // writes the line
-  void caltot();  // counts the lines and the next nseq
-  void chiaro();  // entry fields back to the window colour
+  void carica();           // writes the line
+  void caltot();           // counts the lines and the next nseq
+  void chiaro() override;  // entry fields back to the window colour
 
   // An article picked in the search results, by its supplier's code.
   void sceltaRicerca(const std::string& codice);
@@ -111,29 +83,25 @@ class Quova02 : public ui::Form {
   void ritornoDaPrompt();
 
  private:
-  void load();
+  void primaDiAprire() override;
+  void apertura() override;
+  void leggoEan() override;
+  void leggoCodice() override;
+  void conferma() override;
+  void confermaQuantita() override;
+  void elimina() override;
+  void annulla() override;
+  void toccoEan() override {}
+  void toccoQuantita() override;
   void keyboards();
-  void leggoEan();
-  void leggoCodice();
-  void conferma();
-  void confermaQuantita();
-  void elimina();
   void cancellaRiga();
-  void annulla();
-  void uscita();
   void piu();
   void meno();
   void cicloUnita();
-  void toccoQuantita();
   void toccoDescrizione();
-  void evidenzia(ui::Control& focused);
   void nonInArchivio();
   void mostraArticolo(data::Database& terminale);
-  void pulisci(std::initializer_list<ui::TextBox*> fields);
   bool quantitaLeggibile() const;
-  std::string tabellaOrdine() const;
-  std::shared_ptr<data::Database> terminale();
-  std::shared_ptr<data::Database> gestionale();
 
   // On-screen keyboards and the description search (built once the panels exist).
   std::unique_ptr<lookup::DescriptionSearch> ricerca_;

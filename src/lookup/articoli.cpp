@@ -1,0 +1,91 @@
+#include "lookup/articoli.h"
+
+#include "basic/regional.h"
+#include "basic/text.h"
+#include "data/database.h"
+
+namespace negozio::lookup {
+
+namespace {
+
+std::optional<Barcode> seekBarcode(data::Database& db, const char* index, const Value& key) {
+  auto codean = db.openTable("codean");
+  codean->setIndex(index);
+  codean->seek(key);
+  if (codean->noMatch()) return std::nullopt;
+  return Barcode{articleCode(codean->field("codare")), codean->field("imballo"),
+                 codean->field("eanare").toText()};
+}
+
+std::unique_ptr<data::TableRecordset> seekArticle(data::Database& db, std::string_view table,
+                                                  const char* index, const Value& key) {
+  auto art = db.openTable(table);
+  art->setIndex(index);
+  art->seek(key);
+  if (art->noMatch()) return nullptr;
+  return art;
+}
+
+// Positions `pesi` on the terminal's row of the article; false when it has none.
+bool seekWeight(data::TableRecordset& pesi, int32_t codart, std::string_view terminal) {
+  const std::string name = text::left(terminal, 5);
+  pesi.setIndex("codart");
+  for (pesi.seek(Value(int64_t{codart})); !pesi.eof(); pesi.moveNext()) {
+    if (articleCode(pesi.field("codart")) != codart) return false;
+    if (text::left(pesi.field("operatore").toText(), 5) == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t articleCode(const Value& v) {
+  return v.isNull() ? 0 : regional::clng(v.toNumber());
+}
+
+std::optional<Barcode> findBarcode(data::Database& db, std::string_view ean) {
+  return seekBarcode(db, "keyean", Value(std::string(ean)));
+}
+
+std::optional<Barcode> firstBarcodeOf(data::Database& db, int32_t codart) {
+  return seekBarcode(db, "codare", Value(int64_t{codart}));
+}
+
+std::optional<Barcode> barcodeBySupplierCode(data::Database& db, std::string_view codafo) {
+  return seekBarcode(db, "codafo", Value(std::string(codafo)));
+}
+
+std::unique_ptr<data::TableRecordset> findArticle(data::Database& db, std::string_view table,
+                                                  int32_t codart) {
+  return seekArticle(db, table, "primary", Value(int64_t{codart}));
+}
+
+std::unique_ptr<data::TableRecordset> findArticleBySupplierCode(data::Database& db,
+                                                                std::string_view table,
+                                                                std::string_view codafo) {
+  return seekArticle(db, table, "codafo", Value(std::string(codafo)));
+}
+
+std::optional<double> recordedWeight(data::Database& db, int32_t codart,
+                                     std::string_view terminal) {
+  auto pesi = db.openTable("pesoprodotti");
+  if (!seekWeight(*pesi, codart, terminal)) return std::nullopt;
+  const Value peso = pesi->field("pesoprodotto");
+  return peso.isNull() ? 0.0 : peso.toNumber();
+}
+
+void recordWeight(data::Database& db, int32_t codart, std::string_view terminal,
+                  const Value& peso) {
+  auto pesi = db.openTable("pesoprodotti");
+  if (seekWeight(*pesi, codart, terminal)) {
+    pesi->edit();
+  } else {
+    pesi->addNew();
+    pesi->setField("codart", Value(int64_t{codart}));
+    pesi->setField("operatore", Value(text::left(terminal, 5)));
+  }
+  pesi->setField("pesoprodotto", peso);
+  pesi->update();
+}
+
+}  // namespace negozio::lookup

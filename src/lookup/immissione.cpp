@@ -1,0 +1,112 @@
+#include "lookup/immissione.h"
+
+#include "basic/regional.h"
+#include "basic/text.h"
+#include "data/database.h"
+#include "state/modulo1.h"
+#include "ui/colours.h"
+#include "ui/session.h"
+
+namespace negozio::lookup {
+
+Immissione::Immissione(ui::Session& s, Scheda scheda)
+    : Form(s, scheda.nome, scheda.titolo, scheda.dimensioni), scheda_(std::move(scheda)) {
+  // Arial Black throughout; the entry fields and buttons large enough to read at arm's length.
+  for (ui::Control* c : controls()) c->setFont({"Arial Black", 8, true});
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &eanw, &codcasaw, &descrw, &quanw, &imballow, &totqw, &cimpw, &Prezzow, &Command5,
+           &Command13, &Command12, &Command1})
+    c->setFont({"Arial Black", 14, true});
+  descrw.setHint("Clicca qui per ricercare Articolo");
+  imballow.setLocked(true);
+  totqw.setLocked(true);
+  cimpw.setLocked(true);
+
+  onLoad([this] { load(); });
+  eanw.onEnter([this] { leggoEan(); });
+  codcasaw.onEnter([this] { leggoCodice(); });
+  quanw.onEnter([this] { confermaQuantita(); });
+  eanw.onClick([this] { toccoEan(); });
+  quanw.onClick([this] { toccoQuantita(); });
+  Command5.onClick([this] { conferma(); });
+  Command13.onClick([this] { annulla(); });
+  Command12.onClick([this] { elimina(); });
+  Command1.onClick([this] { uscita(); });
+  evidenziaAnche({});
+}
+
+void Immissione::evidenziaAnche(std::initializer_list<ui::Control*> controls) {
+  for (ui::Control* c : {static_cast<ui::Control*>(&eanw), static_cast<ui::Control*>(&codcasaw),
+                         static_cast<ui::Control*>(&quanw), static_cast<ui::Control*>(&Command5)})
+    c->onGotFocus([this, c] { evidenzia(*c); });
+  for (ui::Control* c : controls) c->onGotFocus([this, c] { evidenzia(*c); });
+}
+
+// Opening: no article or price list pending; without a database nothing more happens.
+void Immissione::load() {
+  Modulo1& m = modulo1();
+  m.codListino = "";
+  m.codartCorr = 0;
+  m.annoDoc = session().clock().now().year;
+  eanw.setText("");
+  primaDiAprire();
+  if (archivio().empty()) {
+    msgBox(kNoArchivio, {}, ui::Icon::Information);
+    return;
+  }
+  m.codListino = "01";
+  apertura();
+}
+
+const std::string& Immissione::archivio() const {
+  const Modulo1& m = modulo1();
+  return scheda_.archivio == ArchivioRighe::Terminale ? m.dbTerminale : m.dbGestionale;
+}
+
+std::shared_ptr<data::Database> Immissione::database() {
+  return session().engine().open(session().root().database(archivio()));
+}
+
+std::shared_ptr<data::Database> Immissione::terminale() {
+  return session().engine().open(session().root().database(modulo1().dbTerminale));
+}
+
+std::shared_ptr<data::Database> Immissione::gestionale() {
+  return session().engine().open(session().root().database(modulo1().dbGestionale));
+}
+
+std::optional<double> Immissione::quantita(const std::string& s) {
+  if (text::trim(s).empty()) return 0.0;
+  return regional::parseNumber(s);
+}
+
+void Immissione::uscita() {
+  modulo1().eanCorr = "";
+  unload();
+}
+
+void Immissione::toccoEan() {
+  modulo1().eanCorr = eanw.text();
+  modulo1().codartCorr = 0;
+}
+
+void Immissione::toccoQuantita() {
+  quanw.setText("");
+}
+
+void Immissione::chiaro() {
+  for (ui::TextBox* t : {&quanw, &eanw, &codcasaw}) t->setBackColour(ui::kWindowColour);
+  Command5.setBackColour(ui::kButtonFace);
+}
+
+void Immissione::evidenzia(ui::Control& focused) {
+  chiaro();
+  focused.setBackColour(ui::kYellow);
+  if (&focused == &eanw && selezionaEan_) eanw.selectAll();
+}
+
+void Immissione::pulisci(std::initializer_list<ui::TextBox*> fields) {
+  for (ui::TextBox* t : fields) t->setText("");
+}
+
+}  // namespace negozio::lookup
