@@ -95,7 +95,9 @@ TableDef operatorLines(std::string name, bool withSupplier) {
       {whole("oper"), whole("codcasa"), ean("eanrig"), description("descrizione", 35),
        code("unitam", 2), number("prezzo"), number("colli"), number("quantita"), number("imballo"),
        code("iva", 2), description("desfor", 35), description("desgru", 20)},
-      {index("oper", {"oper"}), index("ean", {"eanrig"})}};
+      // An operator's line is found by article or by barcode at every entry.
+      {index("oper", {"oper"}), index("ean", {"eanrig"}), index("opercod", {"oper", "codcasa"}),
+       index("operean", {"oper", "eanrig"})}};
   if (withSupplier) t.fields.push_back(whole("codfor"));
   return t;
 }

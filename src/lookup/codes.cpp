@@ -34,6 +34,37 @@ std::string extendTo13(std::string_view code) {
   return std::string(code);
 }
 
+namespace {
+constexpr std::string_view kZeri = "0000000000000";
+}
+
+std::string codiceConta(std::string_view field) {
+  const std::string code = text::trim(field);
+  const size_t n = text::length(code);
+  if (n >= 1 && n <= 12) return regional::format(Value(code), kZeri);
+  return code;
+}
+
+std::string codiceCarico(std::string_view field) {
+  size_t n = text::length(field);
+  if (n > 12) {
+    const std::string first13 = text::left(field, 13);
+    const size_t blank = first13.find(' ');
+    n = blank == std::string::npos ? 13 : text::length(first13.substr(0, blank));
+  }
+  if (n <= 12) return std::string(kZeri.substr(0, 13 - n)) + std::string(field);
+  return std::string(field);
+}
+
+std::string codiceOrdine(std::string_view field) {
+  std::string chars;
+  for (char c : text::left(field, 26))
+    if (c != ' ') chars += c;
+  const size_t n = text::length(field);
+  if (n > 12) return chars;
+  return std::string(kZeri.substr(0, 13 - n)) + chars;
+}
+
 bool isStoreWeightCode(std::string_view trimmedEan) {
   return trimmedEan.size() == 13 && trimmedEan.front() == '2' && regional::isNumeric(trimmedEan);
 }

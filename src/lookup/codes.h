@@ -27,6 +27,18 @@ LongCode readLongCode(std::string_view field);
 // A 12-digit code becomes the 13-digit EAN with a leading zero; any other text is unchanged.
 std::string extendTo13(std::string_view code);
 
+// The code of an EAN field as each kind of entry screen reads it on Enter; in every
+// variant a code of up to 12 characters becomes 13 characters with leading zeros.
+// Stock count: blanks trimmed; 1 to 12 characters written with the pattern of thirteen
+// zeros (text that is not a number stays as it is); longer text unchanged.
+std::string codiceConta(std::string_view field);
+// Goods received: the length counts up to the first blank of the first 13 characters; up
+// to 12, the zeros that are missing go in front of the whole text.
+std::string codiceCarico(std::string_view field);
+// Returns and supplier orders: the characters that are not blanks among the first 26; the
+// zeros are added when the field (blanks included) has up to 12 characters.
+std::string codiceOrdine(std::string_view field);
+
 // In-store weight barcode: 13 characters, numeric, beginning with "2".
 bool isStoreWeightCode(std::string_view trimmedEan);
 // Key of a weight article in `codean`: "Q" followed by characters 2 to 7 of the barcode.

@@ -20,20 +20,22 @@ Quova02& orderScreen(ui::Session& s) {
 }  // namespace
 
 Quova02er::Quova02er(ui::Session& s)
-    : Form(s, schermi::quova02er, "Immissione Ordine", {7215, 6495}) {
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&Label15, &Label16, &Label17})
-    c->setFont({"Arial Black", 20, true});
-  for (ui::TextBox* t : {&Prezzow, &margw, &offew}) t->setLocked(true);
-  onLoad([this] { load(); });
-  Label16.onClick([this] { si(); });
-  Label17.onClick([this] { no(); });
-}
+    : Domanda(s, {.nome = schermi::quova02er,
+                  .dimensioni = {7215, 6495},
+                  .riquadro = {120, 120, 6855, 5895},
+                  .domanda = {240, 240, 6375, 2295},
+                  .si = {240, 2760, 3015, 1575},
+                  .no = {3600, 2760, 3015, 1575},
+                  .testoDomanda = kDomanda,
+                  .testoSi = "SI",
+                  .testoNo = "NO",
+                  .prezzo = {240, 4560, 1455, 255},
+                  .margine = {1800, 4560, 1455, 255},
+                  .offerta = {3360, 4560, 1455, 255},
+                  .precedente = {4920, 4560, 1695, 255}}) {}
 
-void Quova02er::load() {
+void Quova02er::apertura() {
   Modulo1& m = modulo1();
-  m.codListino = "";
-  m.codartCorr = 0;
-  m.annoDoc = session().clock().now().year;
   if (m.dbTerminale.empty()) {
     msgBox(Quova02::kNoArchivio, {}, ui::Icon::Information);
     return;

@@ -1,0 +1,292 @@
+#include "entry/immissione_ordine.h"
+
+#include "basic/regional.h"
+#include "basic/text.h"
+#include "data/database.h"
+#include "lookup/articoli.h"
+#include "lookup/codes.h"
+#include "state/modulo1.h"
+#include "ui/session.h"
+
+namespace negozio::entry {
+
+namespace {
+
+constexpr const char* kImporto = "##,##0.00";
+
+lookup::Scheda schedaOrdine(std::string nome, std::string titolo, std::string totale) {
+  lookup::Scheda k;
+  k.nome = std::move(nome);
+  k.titolo = std::move(titolo);
+  k.dimensioni = {8940, 10950};
+  k.archivio = lookup::ArchivioRighe::Terminale;
+  k.ean = {{360, 585, 4335, 255}, {360, 840, 4335, 720}, "Codice Ean"};
+  k.codice = {{4920, 585, 3975, 255}, {4920, 840, 3975, 720}, "Cod.Interno"};
+  k.descrizione = {120, 1680, 8775, 885};
+  k.quantita = {{4320, 2760, 2535, 255}, {4320, 3015, 2535, 1065}, "Quantità"};
+  k.imballo = {{120, 2760, 1095, 255}, {120, 3015, 1095, 735}, "Imb."};
+  k.costo = {{120, 4320, 2295, 255}, {120, 4575, 2295, 720}, "Costo + Iva"};
+  k.prezzo = {{2520, 4320, 2295, 255}, {2520, 4575, 2295, 720}, "Prezzo Ven."};
+  k.giacenza = {{6960, 4320, 1815, 255}, {6960, 4575, 1815, 720}, ""};
+  k.totale = {{120, 5520, 2295, 255}, {120, 5775, 2295, 720}, std::move(totale)};
+  k.conferma = {240, 7680, 4215, 1575};
+  k.annulla = {4440, 7680, 4335, 1575};
+  k.elimina = {240, 9240, 4215, 1575};
+  k.uscita = {4440, 9240, 4335, 1575};
+  return k;
+}
+
+bool conCodice(const std::string& ean) {
+  return !text::trim(text::left(ean, 5)).empty();
+}
+
+}  // namespace
+
+ImmissioneOrdine::ImmissioneOrdine(ui::Session& s, std::string nome, std::string totale,
+                                   std::string tabella)
+    : Immissione(s, schedaOrdine(std::move(nome), "Immissione Ordine", std::move(totale))),
+      tabella_(std::move(tabella)) {
+  for (ui::TextBox* t : {&qinvw, &margw, &offew, &statow}) {
+    t->setFont({"Arial Black", 14, true});
+    t->setLocked(true);
+  }
+  for (ui::Label* l : {&Label5, &Label6, &Label11, &Label12}) l->setFont({"Arial Black", 8, true});
+  Label8.setVisible(false);
+  selezionaEanAlFuoco(true);
+  eanw.onKeyDown([this](const std::string& key) { sfoglia(key); });
+}
+
+void ImmissioneOrdine::apertura() {
+  Modulo1& m = modulo1();
+  // The lookups seek by index; the data controls keep the screen's queries for browsing.
+  articolo.setDatabase(m.dbTerminale);
+  articolo.recordSource = "SELECT * FROM listi01";
+  ordine.setDatabase(m.dbTerminale);
+  ordine.recordSource = "SELECT * FROM " + tabella_;
+  caltot();
+  if (!m.eanCorr.trimmed().empty()) anagr();
+}
+
+// Every line of the table: the packages added up, lines without them count as nothing.
+void ImmissioneOrdine::caltot() {
+  auto rs = database()->openRecordset("SELECT Sum(colli) AS totale FROM " + tabella_);
+  const Value totale = rs->eof() ? Value() : rs->field("totale");
+  totqw.setText(regional::plainNumber(totale.isNull() ? 0.0 : totale.toNumber()));
+}
+
+void ImmissioneOrdine::anagr() {
+  Modulo1& m = modulo1();
+  eanw.setText(m.eanCorr.trimmed());
+  ordine.recordSource = "SELECT * FROM " + tabella_;
+  auto db = database();
+  mostrato_ = false;
+  {
+    auto righe = db->openTable(tabella_);
+    righe->setIndex("ean");
+    righe->seek(Value(m.eanCorr.str()));
+    if (!righe->noMatch())
+      if (const Value c = righe->field("colli"); !c.isNull()) qinvw.setText(c.toText());
+  }
+  if (conCodice(m.eanCorr.str())) {
+    if (auto b = lookup::findBarcode(*db, m.eanCorr.str())) {
+      m.codartCorr = b->codare;
+      statow.setText("");
+    } else {
+      // In-store codes carry the article code in characters 4 to 12.
+      const std::string cifre = text::mid(m.eanCorr.str(), 4, 9);
+      std::optional<double> n =
+          regional::isNumeric(cifre) ? regional::parseNumber(cifre) : std::nullopt;
+      if (!n || *n < 0 || *n > 2147483647.0 ||
+          !lookup::findArticle(*db, "listi01", regional::clng(*n))) {
+        descrw.setText(kNonEsiste);
+        return;
+      }
+      m.codartCorr = regional::clng(*n);
+    }
+  }
+  if (m.codartCorr == 0) return;
+  auto art = lookup::findArticle(*db, "listi01", m.codartCorr);
+  if (!art) {
+    msgBox(kInesistente, {}, ui::Icon::Critical);
+    eanw.setFocus();
+    return;
+  }
+  const std::optional<double> q = quantita(quanw.text());
+  if (!q || *q == 0) quanw.setText("1");
+  descrw.setText(art->field("desart").toText());
+  codcasaw.setText(std::to_string(m.codartCorr));
+  imballow.setText(art->field("imbart").toText());
+  costow.setText(regional::format(art->field("przart"), kImporto));
+  mostrato_ = true;
+  l_prezzo();
+}
+
+// Selling price and margin, for a barcode whose article is listed.
+void ImmissioneOrdine::l_prezzo() {
+  Modulo1& m = modulo1();
+  auto db = database();
+  auto b = lookup::findBarcode(*db, m.eanCorr.str());
+  if (!b) return;
+  auto art = lookup::findArticle(*db, "listi01", b->codare);
+  if (!art) return;
+  const Value przpub = art->field("przpub");
+  Prezzow.setText(regional::format(przpub, kImporto));
+  if (przpub.isNull() || przpub.toNumber() == 0) return;
+  const auto prezzo = regional::parseNumber(Prezzow.text());
+  const auto costo = regional::parseNumber(costow.text());
+  if (prezzo && costo)
+    margw.setText(regional::format((*prezzo - *costo) / przpub.toNumber() * 100, "##0.00"));
+}
+
+void ImmissioneOrdine::leggoEan() {
+  if (text::trim(eanw.text()).empty()) return;
+  Modulo1& m = modulo1();
+  m.eanCorr = lookup::codiceOrdine(eanw.text());
+  m.codartCorr = 0;
+  anagr();
+  if (mostrato_ && !m.eanCorr.trimmed().empty()) {
+    const std::optional<double> q = quantita(quanw.text());
+    if (q && *q != 0) {
+      if (*q >= 999999) {
+        msgBox(kQtaErrata);
+        quanw.setText("1");
+      } else {
+        carica();
+      }
+    }
+  }
+  eanw.setText("");
+  if (loaded() && visible()) eanw.setFocus();
+}
+
+// By the article code: the line goes under the article's first barcode, as a scan of it
+// would (a line under a blank barcode could not be told from another).
+void ImmissioneOrdine::leggoCodice() {
+  Modulo1& m = modulo1();
+  m.eanCorr = "";
+  mostrato_ = false;
+  if (!regional::isNumeric(codcasaw.text())) {
+    descrw.setText(kNonEsiste);
+    codcasaw.setFocus();
+    return;
+  }
+  m.codartCorr = regional::clng(codcasaw.text());
+  anagr();
+  if (!mostrato_) return;
+  if (auto b = lookup::firstBarcodeOf(*database(), m.codartCorr)) {
+    m.eanCorr = b->eanare;
+    eanw.setText(m.eanCorr.trimmed());
+    l_prezzo();
+    quanw.setFocus();
+  } else {
+    msgBox(kSenzaEan, {}, ui::Icon::Critical);
+    mostrato_ = false;
+  }
+}
+
+void ImmissioneOrdine::confermaQuantita() {
+  if (quanw.text().empty()) quanw.setText("0");
+  const std::optional<double> q = quantita(quanw.text());
+  if (!q || *q == 0 || *q >= 999999) {
+    msgBox(kQtaErrata);
+    quanw.setText("");
+    quanw.setFocus();
+    return;
+  }
+  carica();
+}
+
+void ImmissioneOrdine::conferma() {
+  const std::optional<double> q = quantita(quanw.text());
+  if (q && *q != 0) {
+    carica();
+  } else {
+    msgBox(kQtaErrata);
+    quanw.setText("");
+    quanw.setFocus();
+  }
+}
+
+void ImmissioneOrdine::carica() {
+  Modulo1& m = modulo1();
+  auto db = database();
+  if (conCodice(m.eanCorr.str()))
+    if (auto b = lookup::findBarcode(*db, m.eanCorr.str())) m.codartCorr = b->codare;
+  auto art = mostrato_ ? lookup::findArticle(*db, "listi01", m.codartCorr) : nullptr;
+  const std::optional<double> q = quantita(quanw.text());
+  if (!art || !q) {
+    msgBox(kInesistente, {}, ui::Icon::Critical);
+  } else {
+    auto righe = db->openTable(tabella_);
+    righe->setIndex("ean");
+    righe->seek(Value(m.eanCorr.str()));
+    if (righe->noMatch()) {
+      righe->addNew();
+      righe->setField("codcasa", Value(int64_t{m.codartCorr}));
+      righe->setField("eanrig", Value(m.eanCorr.str()));
+    } else {
+      righe->edit();
+    }
+    const Value imbart = art->field("imbart");
+    righe->setField("descrizione", Value(text::left(descrw.text(), 35)));
+    righe->setField("unitam", art->field("umart"));
+    righe->setField("prezzo", art->field("przart"));
+    righe->setField("colli", Value(*q));
+    righe->setField("quantita", Value((imbart.isNull() ? 0.0 : imbart.toNumber()) * *q));
+    righe->setField("imballo", imbart);
+    righe->setField("iva", art->field("ivart"));
+    righe->setField("desfor", Value(text::left(m.desforSel.trimmed(), 35)));
+    righe->setField("codfor", Value(int64_t{m.codforSel}));
+    righe->setField("desgru", Value(text::left(art->field("desgru").toText(), 20)));
+    righe->update();
+    eanw.setText("");
+  }
+  mostrato_ = false;
+  quanw.setText("1");
+  pulisci(
+      {&descrw, &codcasaw, &imballow, &qinvw, &cimpw, &costow, &Prezzow, &margw, &offew, &statow});
+  eanw.setFocus();
+  caltot();
+}
+
+// Down arrow: the next line after the code typed.
+void ImmissioneOrdine::sfoglia(const std::string& key) {
+  if (key != "down") return;
+  Modulo1& m = modulo1();
+  m.eanCorr = eanw.text();
+  ordine.setDatabase(m.dbTerminale);
+  ordine.recordSource =
+      "SELECT * FROM " + tabella_ + " where eanrig > '" + data::sqlEscape(m.eanCorr.str()) + "' ";
+  ordine.refresh();
+  data::Recordset& rs = ordine.recordset();
+  if (rs.recordCount() > 1) {
+    rs.moveFirst();
+    rs.moveNext();
+    m.eanCorr = rs.field("eanrig").toText();
+  }
+  m.codartCorr = 0;
+  if (conCodice(m.eanCorr.str())) {
+    anagr();
+    if (loaded() && visible()) quanw.setFocus();
+  }
+}
+
+// The line of the barcode shown goes, without a question; the fields stay as they are.
+void ImmissioneOrdine::elimina() {
+  auto righe = database()->openTable(tabella_);
+  righe->setIndex("ean");
+  righe->seek(Value(text::trim(eanw.text())));
+  if (!text::trim(eanw.text()).empty() && !righe->noMatch()) righe->del();
+  caltot();
+  eanw.setFocus();
+}
+
+void ImmissioneOrdine::annulla() {
+  modulo1().eanCorr = "";
+  mostrato_ = false;
+  pulisci({&eanw, &quanw, &descrw, &codcasaw, &imballow, &qinvw, &cimpw, &costow, &Prezzow, &margw,
+           &offew, &statow});
+  eanw.setFocus();
+}
+
+}  // namespace negozio::entry

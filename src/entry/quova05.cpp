@@ -1,0 +1,126 @@
+#include "entry/quova05.h"
+
+#include <cmath>
+
+#include "basic/text.h"
+#include "lookup/codes.h"
+#include "state/modulo1.h"
+#include "state/schermi.h"
+#include "ui/session.h"
+
+namespace negozio::entry {
+
+namespace {
+constexpr double kMassimoConta = 1000;
+}
+
+Quova05::Quova05(ui::Session& s)
+    : ImmissioneConta(s, schedaConta(schermi::quova05, "Immissione Inventario", "Totale Invent."),
+                      {.tabella = "inventario",
+                       .queryCarico = "SELECT * FROM inventario WHERE oper = ",
+                       .griglia = schermi::quova06}) {
+  cimpw.setVisible(false);
+}
+
+std::string Quova05::normalizza(const std::string& campo) const {
+  return lookup::codiceConta(campo);
+}
+
+std::optional<double> Quova05::quantitaConta() const {
+  const std::optional<double> q = quantita(quanw.text());
+  if (!q || *q == 0 || std::floor(*q) > kMassimoConta) return std::nullopt;
+  return q;
+}
+
+// A scan counts the standing quantity at once, except on the chain that types each one.
+void Quova05::dopoLettura() {
+  Modulo1& m = modulo1();
+  if (text::trim(m.catena) == "VUNE") {
+    quanw.setFocus();
+    return;
+  }
+  if (m.eanCorr.trimmed().empty() || text::trim(quanw.text()).empty()) return;
+  const std::optional<double> q = quantita(quanw.text());
+  if (q && *q == 0) return;
+  // A standing quantity the count would refuse is said, not counted.
+  if (!quantitaConta()) {
+    msgBox(kQtaErrata);
+    quanw.setText("");
+    quanw.setFocus();
+    return;
+  }
+  carica();
+}
+
+// The price list lacks the article: the screen steps aside (keeping the standing quantity)
+// for the prompt. A code the operator already chose to count is counted instead.
+bool Quova05::articoloMancante() {
+  Modulo1& m = modulo1();
+  const std::string ean = m.eanCorr.trimmed();
+  if (!ean.empty() && ean == accettato_) {
+    if (const auto q = quantitaConta()) scriviSconosciuto(ean, *q);
+    accettato_.clear();
+    pulisci({&eanw, &descrw, &codcasaw, &imballow, &qinvw, &costow, &Prezzow});
+    m.eanCorr = "";
+    caltot();
+    eanw.setFocus();
+    return false;
+  }
+  ui::Session& s = session();
+  hide();
+  s.show(schermi::quova05er);
+  return false;
+}
+
+void Quova05::registraDaPrompt(const std::string& ean) {
+  Modulo1& m = modulo1();
+  m.eanCorr = ean;
+  eanw.setText(text::trim(ean));
+  if (const auto q = quantitaConta()) {
+    accettato_ = text::trim(ean);
+    articoloMancante();
+    return;
+  }
+  // No quantity to count yet: the code waits in the EAN field for one.
+  accettato_ = text::trim(ean);
+  quanw.setText("");
+  quanw.setFocus();
+}
+
+void Quova05::ritornoDaPrompt(const std::string& ean) {
+  accettato_.clear();
+  modulo1().eanCorr = "";
+  eanw.setText(text::trim(ean));
+  eanw.setFocus();
+  eanw.selectAll();
+}
+
+void Quova05::dopoScrittura() {
+  pulisci({&eanw, &cimpw});
+}
+
+bool Quova05::rileggi() {
+  if (text::trim(eanw.text()).empty()) return true;
+  modulo1().eanCorr = normalizza(eanw.text());
+  anagr();
+  return loaded() && visible();
+}
+
+void Quova05::confermaQuantita() {
+  const std::optional<double> q = quantita(quanw.text());
+  if (q && std::floor(*q) > kMassimoConta) {
+    msgBox(kQtaErrata);
+    quanw.setText("");
+    quanw.setFocus();
+    return;
+  }
+  if (!rileggi()) return;
+  if (quantitaValida(999999)) carica();
+}
+
+void Quova05::conferma() {
+  if (!rileggi()) return;
+  ImmissioneConta::conferma();
+}
+
+}  // namespace negozio::entry
