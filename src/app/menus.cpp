@@ -7,6 +7,7 @@
 #include "app/quova01b.h"
 #include "app/quova01f.h"
 #include "app/quova01r.h"
+#include "app/quova04.h"
 #include "app/quova07.h"
 #include "app/quovaf.h"
 #include "data/connection.h"
@@ -26,6 +27,7 @@ void registerMenus(ui::Session& s) {
   s.registerForm(schermi::mirt07, [](ui::Session& s) { return std::make_unique<Mirt07>(s); });
   s.registerForm(schermi::quova01f, [](ui::Session& s) { return std::make_unique<Quova01f>(s); });
   s.registerForm(schermi::quova07, [](ui::Session& s) { return std::make_unique<Quova07>(s); });
+  s.registerForm(schermi::quova04, [](ui::Session& s) { return std::make_unique<Quova04>(s); });
 }
 
 namespace menu {
