@@ -1,14 +1,20 @@
-// One barcode scan on the store-order screen, as the session handles it: Enter in the EAN
-// field with the code, timed until dispatch returns with the article, its price list row and
-// the price on screen. Each scan starts from the state "Annulla" leaves (untimed).
+// Barcode scans as the session handles them, on two entry screens in one run so that the
+// figures share the machine's moment:
+// - the store-order screen quova02: Enter in the EAN field with the code, timed until
+//   dispatch returns with the article, its price list row and the price on screen; each
+//   scan starts from the state "Annulla" leaves (untimed);
+// - the stock count quova05 on one operator (the chain of "ACCEDI" moves a scan to the
+//   quantity): the scan, timed the same way, then the quantity and Enter, which adds to the
+//   operator's line (timed apart as "line").
+// The two screens take turns scan by scan, each in its own session.
 //
-// Run: build/bench/scan_bench [--articles N] [--scans N] [--seed S] [--store DIR] [--slowest K]
+// Run: build/bench/scan_bench [--articles N] [--scans N] [--count N] [--seed S] [--store DIR]
+//                             [--slowest K]
 // Without --store the store is made in a temporary folder and removed at the end; with it
 // the store is made there the first time and kept, so later runs skip the making.
-// Prints the median, 90th and 99th percentile of the scans in milliseconds (and the K slowest
-// codes).
-// The "cpu" line is the CPU time of the same intervals: on a busy machine it leaves out the
-// waits for a core that the wall clock includes.
+// Prints the median, 90th and 99th percentile in milliseconds (and the K slowest codes).
+// The "cpu" lines are the CPU time of the same intervals: on a busy machine they leave out
+// the waits for a core that the wall clock includes.
 #include <time.h>
 #include <unistd.h>
 
@@ -44,11 +50,11 @@ using bench::sampleBarcodes;
 namespace {
 
 constexpr DateTime kToday{2026, 12, 12};
-constexpr const char* kForm = "quova02";
+constexpr DateTime kNow{2026, 12, 12, 10, 0, 0, true};
 
-const std::string& textOf(ui::Session& s, const char* control) {
+const std::string& textOf(ui::Session& s, const char* form, const char* control) {
   static const std::string none;
-  const ui::Form* f = s.form(kForm);
+  const ui::Form* f = s.form(form);
   const auto* t = f ? dynamic_cast<const ui::TextBox*>(f->find(control)) : nullptr;
   return t ? t->text() : none;
 }
@@ -63,22 +69,75 @@ bool click(ui::Session& s, const char* form, const char* control) {
   return true;
 }
 
+bool send(ui::Session& s, const char* form, const char* control, ui::EventType type,
+          const std::string& text) {
+  ui::Event e{form, control, type};
+  e.text = text;
+  const ui::EventResult r = s.dispatch(e);
+  return r.applied && !r.failed && !s.pendingDialog();
+}
+
+// A session logged in with "ACCEDI" on the demo store (the main screen imports the pending
+// article file the first time).
+std::unique_ptr<ui::Session> loggedIn(const fs::path& store) {
+  auto s = std::make_unique<ui::Session>("TERM2", platform::DataRoot(store),
+                                         std::make_shared<platform::FixedClock>(kNow));
+  s->setLog([](const std::string&) {});
+  app::registerScreens(*s);
+  s->start("quovam");
+  if (!click(*s, "quovam", "Command3")) return nullptr;
+  return s;
+}
+
+struct Timing {
+  std::vector<double> ms, cpu;
+  void add(double wall, double c) {
+    ms.push_back(wall);
+    cpu.push_back(c);
+  }
+  void print(const char* what) const {
+    std::printf("%s\n", what);
+    std::printf("  wall   median %.4f ms  p90 %.4f ms  p99 %.4f ms  max %.4f ms\n",
+                percentile(ms, 0.5), percentile(ms, 0.9), percentile(ms, 0.99),
+                percentile(ms, 1.0));
+    std::printf("  cpu    median %.4f ms  p90 %.4f ms  p99 %.4f ms  (thread CPU time)\n",
+                percentile(cpu, 0.5), percentile(cpu, 0.9), percentile(cpu, 0.99));
+  }
+};
+
+// Times one event: wall and thread CPU milliseconds; false when it was not applied cleanly.
+bool timed(ui::Session& s, const ui::Event& e, double& wall, double& cpu) {
+  const double ca = bench::cpuMs(CLOCK_THREAD_CPUTIME_ID);
+  const auto a = Clock::now();
+  const ui::EventResult r = s.dispatch(e);
+  const auto b = Clock::now();
+  cpu = bench::cpuMs(CLOCK_THREAD_CPUTIME_ID) - ca;
+  wall = std::chrono::duration<double, std::milli>(b - a).count();
+  return r.applied && !r.failed && !s.pendingDialog();
+}
+
+bool shown(ui::Session& s, const char* form) {
+  const std::string& desc = textOf(s, form, "descrw");
+  return !desc.empty() && !desc.starts_with("????") && !textOf(s, form, "Prezzow").empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int articles = 200000, scans = 10000, slowest = 0;
+  int articles = 200000, scans = 10000, count = 2000, slowest = 0;
   unsigned seed = 20261212;
   fs::path store;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--articles") articles = std::atoi(argv[i + 1]);
     if (a == "--scans") scans = std::atoi(argv[i + 1]);
+    if (a == "--count") count = std::atoi(argv[i + 1]);
     if (a == "--seed") seed = static_cast<unsigned>(std::atol(argv[i + 1]));
     if (a == "--store") store = argv[i + 1];
     if (a == "--slowest") slowest = std::atoi(argv[i + 1]);
   }
-  if (articles < 1 || scans < 1) {
-    std::fprintf(stderr, "--articles and --scans want positive numbers\n");
+  if (articles < 1 || scans < 1 || count < 1) {
+    std::fprintf(stderr, "--articles, --scans and --count want positive numbers\n");
     return 2;
   }
   const bool temporary = store.empty();
@@ -95,84 +154,103 @@ int main(int argc, char** argv) {
   int rc = 0;
   {
     // Offers of the demo store run around its day: a frozen clock keeps them running.
-    ui::Session s("TERM2", platform::DataRoot(store),
-                  std::make_shared<platform::FixedClock>(DateTime{2026, 12, 12, 10, 0, 0, true}));
-    s.setLog([](const std::string&) {});  // the start-up import's summary
-    app::registerScreens(s);
-    // As the operator gets there: main screen (it imports the pending article file), ACCEDI,
-    // orders menu, a customer, "Inserisco Articoli".
-    s.start("quovam");
-    ui::Event customer{"quova01", "descliw", ui::EventType::Change};
-    customer.text = "BENCH";
-    bool ready = click(s, "quovam", "Command3") && click(s, "quovam", "Command12") &&
-                 s.dispatch(customer).applied && click(s, "quova01", "Command2") &&
-                 s.activeForm() && s.activeForm()->name() == kForm;
+    // Store order: orders menu, a customer, "Inserisco Articoli".
+    auto order = loggedIn(store);
+    bool ready = order && click(*order, "quovam", "Command12") &&
+                 send(*order, "quova01", "descliw", ui::EventType::Change, "BENCH") &&
+                 click(*order, "quova01", "Command2") && order->activeForm() &&
+                 order->activeForm()->name() == std::string("quova02");
+    // Stock count: inventory menu, operator 2, "Inserisco Articoli"; the count starts empty.
+    auto stock = ready ? loggedIn(store) : nullptr;
+    ready = ready && stock && click(*stock, "quovam", "Command13") &&
+            click(*stock, "quova04", "Command6") && click(*stock, "quova04", "Command12") &&
+            stock->activeForm() && stock->activeForm()->name() == std::string("quova05");
+    if (ready) {
+      auto db = stock->engine().open(store / "c/zoror/dati.sqlite");
+      db->execute("DELETE FROM inventario WHERE oper = 2");
+    }
     if (!ready) {
-      std::fprintf(stderr, "the order screen did not open\n");
+      std::fprintf(stderr, "the entry screens did not open\n");
       rc = 1;
     }
 
+    const size_t total = static_cast<size_t>(std::max(scans, count));
     const std::vector<std::string> codes =
-        ready
-            ? sampleBarcodes(store / "c/vovezavazud/dati.sqlite", static_cast<size_t>(scans), seed)
-            : std::vector<std::string>{};
+        ready ? sampleBarcodes(store / "c/vovezavazud/dati.sqlite", total, seed)
+              : std::vector<std::string>{};
     if (ready && codes.empty()) {
       std::fprintf(stderr, "no barcode in the terminal's list\n");
       rc = 1;
     }
 
-    // A few scans first: statements prepared, pages of the files in the cache.
-    std::vector<double> ms, cpu;
+    Timing ordine, conta, riga;
     std::vector<std::pair<double, std::string>> slow;  // for --slowest
-    ms.reserve(codes.size());
+    // A few scans first on each: statements prepared, pages of the files in the cache.
     const size_t warmup = std::min<size_t>(100, codes.size());
-    for (size_t i = 0; rc == 0 && i < warmup + codes.size(); ++i) {
+    for (size_t i = 0; rc == 0 && i < warmup + total; ++i) {
       const std::string& code = codes[i % codes.size()];
-      ui::Event scan{kForm, "eanw", ui::EventType::Enter};
-      scan.text = code;
-      const double ca = bench::cpuMs(CLOCK_THREAD_CPUTIME_ID);
-      const auto a = Clock::now();
-      const ui::EventResult r = s.dispatch(scan);
-      const auto b = Clock::now();
-      const double cb = bench::cpuMs(CLOCK_THREAD_CPUTIME_ID);
-      // Every drawn code is an article: anything else means the bench measures another path.
-      const std::string& desc = textOf(s, "descrw");
-      if (!r.applied || r.failed || s.pendingDialog() || desc.empty() || desc.starts_with("????") ||
-          textOf(s, "Prezzow").empty()) {
-        std::fprintf(stderr, "scan %zu of %s did not show the article (%s)\n", i, code.c_str(),
-                     r.error.c_str());
-        rc = 1;
-        break;
+      const bool measured = i >= warmup;
+      double wall = 0, cpu = 0;
+      if (i < warmup || i - warmup < static_cast<size_t>(scans)) {
+        ui::Event scan{"quova02", "eanw", ui::EventType::Enter};
+        scan.text = code;
+        // Every drawn code is an article: anything else means the bench measures another path.
+        if (!timed(*order, scan, wall, cpu) || !shown(*order, "quova02")) {
+          std::fprintf(stderr, "quova02: scan %zu of %s did not show the article\n", i,
+                       code.c_str());
+          rc = 1;
+          break;
+        }
+        if (measured) {
+          ordine.add(wall, cpu);
+          if (slowest > 0) slow.emplace_back(wall, code);
+        }
+        if (!click(*order, "quova02", "Command13")) rc = 1;  // "Annulla"
       }
-      if (i >= warmup) {
-        ms.push_back(std::chrono::duration<double, std::milli>(b - a).count());
-        cpu.push_back(cb - ca);
-        if (slowest > 0) slow.emplace_back(ms.back(), code);
+      if (i < warmup || i - warmup < static_cast<size_t>(count)) {
+        ui::Event scan{"quova05", "eanw", ui::EventType::Enter};
+        scan.text = code;
+        if (!timed(*stock, scan, wall, cpu) || !shown(*stock, "quova05")) {
+          std::fprintf(stderr, "quova05: scan %zu of %s did not show the article\n", i,
+                       code.c_str());
+          rc = 1;
+          break;
+        }
+        if (measured) conta.add(wall, cpu);
+        ui::Event quantity{"quova05", "quanw", ui::EventType::Enter};
+        quantity.text = "1";
+        if (!timed(*stock, quantity, wall, cpu)) {
+          std::fprintf(stderr, "quova05: line %zu of %s was not written\n", i, code.c_str());
+          rc = 1;
+          break;
+        }
+        if (measured) riga.add(wall, cpu);
       }
-      if (!click(s, kForm, "Command13")) rc = 1;  // "Annulla"
     }
 
     if (rc == 0) {
       if (reused)
-        std::printf("store: reused %s, %zu scans, seed %u\n", store.c_str(), ms.size(), seed);
+        std::printf("store: reused %s, seed %u\n", store.c_str(), seed);
       else
-        std::printf("store: %d articles made in %.1f s, %zu scans, seed %u\n", articles, made,
-                    ms.size(), seed);
-      std::printf("scan (Enter in quova02.eanw -> article, price list, price on screen):\n");
-      std::printf("  wall   median %.4f ms  p90 %.4f ms  p99 %.4f ms  max %.4f ms\n",
-                  percentile(ms, 0.5), percentile(ms, 0.9), percentile(ms, 0.99),
-                  percentile(ms, 1.0));
-      std::printf("  cpu    median %.4f ms  p90 %.4f ms  p99 %.4f ms  (thread CPU time)\n",
-                  percentile(cpu, 0.5), percentile(cpu, 0.9), percentile(cpu, 0.99));
+        std::printf("store: %d articles made in %.1f s, seed %u\n", articles, made, seed);
+      std::printf("%zu store-order scans and %zu stock-count scans, taking turns\n",
+                  ordine.ms.size(), conta.ms.size());
+      ordine.print("store order (Enter in quova02.eanw -> article, price list, price on screen):");
+      conta.print("stock count (Enter in quova05.eanw -> article and the operator's line):");
+      riga.print("stock count line (Enter in quova05.quanw -> line added to, total):");
       std::printf("  load average at the end: %s", loadAverage().c_str());
       std::sort(slow.rbegin(), slow.rend());
       for (size_t k = 0; k < slow.size() && k < static_cast<size_t>(slowest); ++k)
         std::printf("  slow: %s %.4f ms\n", slow[k].second.c_str(), slow[k].first);
-      std::printf("  targets: median < 0.3 ms %s, p99 < 1 ms %s\n",
-                  percentile(ms, 0.5) < 0.3 ? "met" : "MISSED",
-                  percentile(ms, 0.99) < 1.0 ? "met" : "MISSED");
+      const double ratio = percentile(conta.ms, 0.5) / percentile(ordine.ms, 0.5);
+      std::printf("  targets: store order median < 0.3 ms %s, p99 < 1 ms %s\n",
+                  percentile(ordine.ms, 0.5) < 0.3 ? "met" : "MISSED",
+                  percentile(ordine.ms, 0.99) < 1.0 ? "met" : "MISSED");
+      std::printf("  stock-count scan median / store-order scan median = %.3f (%s within 10 %%)\n",
+                  ratio, ratio <= 1.10 ? "" : "NOT ");
     }
-    s.engine().closeAll();
+    if (order) order->engine().closeAll();
+    if (stock) stock->engine().closeAll();
   }
   if (temporary) fs::remove_all(store);
   return rc;

@@ -399,7 +399,9 @@ Recordset::Recordset(std::shared_ptr<Database> db, std::string_view jetSql)
     kinds_.push_back(kindOf(table_, origin));
   }
   while (st->step()) {
-    rowids_.push_back(hasRowid_ ? st->column(0).whole() : -1);
+    // A row made by an aggregate (a total) has no base row behind it.
+    const Value rowid = hasRowid_ ? st->column(0) : Value();
+    rowids_.push_back(rowid.isNull() ? -1 : rowid.whole());
     std::vector<Value> row;
     row.reserve(names_.size());
     for (int c = first; c < st->columnCount(); ++c) row.push_back(st->column(c));
