@@ -249,3 +249,25 @@ TEST(DatabaseOpen, ConnectionsAreCachedPerPath) {
 }
 
 }  // namespace
+
+// A total is one row with no base row behind it: it reads, on a filled table and an empty
+// selection alike, and refuses to be edited.
+TEST_F(RecordsetTest, TotalsReadWithoutBaseRow) {
+  struct Case {
+    const char* where;
+    Value expected;
+  } cases[] = {
+      {"", Value(20.0)}, {" WHERE codare = 2", Value(12.0)}, {" WHERE codare = 9", Value()}};
+  for (const auto& c : cases) {
+    auto rs =
+        db_->openRecordset(std::string("SELECT Sum(imballo) AS totale FROM codean") + c.where);
+    ASSERT_FALSE(rs->eof()) << c.where;
+    const Value v = rs->field("totale");
+    EXPECT_EQ(v.isNull(), c.expected.isNull()) << c.where;
+    if (!v.isNull()) EXPECT_DOUBLE_EQ(v.toNumber(), c.expected.toNumber()) << c.where;
+    EXPECT_ANY_THROW({
+      rs->edit();
+      rs->setField("totale", Value(1.0));
+    }) << c.where;
+  }
+}
