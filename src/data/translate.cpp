@@ -171,6 +171,39 @@ bool isWord(const Token& t, const char* w) {
   return t.kind == Tok::Word && lowerAscii(t.text) == w;
 }
 
+// A result column that is a lone column name without alias ("[Descrizione]") is named by
+// the engine after the table's declaration ("descrizione"); the old engine named it as the
+// query wrote it, and grids show that name in their header. Such a column gets its written
+// name as alias. `from` is the position of the FROM that closes the select list.
+void aliasPlainColumns(std::vector<Token>& toks, size_t select, size_t from) {
+  std::vector<size_t> plain;  // positions of lone names, in order
+  size_t only = 0;
+  int items = 0;  // non-blank tokens of the current item
+  int depth = 0;
+  for (size_t i = select + 1; i <= from; ++i) {
+    const Token& t = toks[i];
+    const bool endOfItem = i == from || (depth == 0 && t.kind == Tok::Other && t.text == ",");
+    if (endOfItem) {
+      const Token& o = toks[only];
+      const bool name = o.kind == Tok::Ident ||
+                        (o.kind == Tok::Word &&
+                         (std::isalpha(static_cast<unsigned char>(o.text[0])) || o.text[0] == '_' ||
+                          static_cast<unsigned char>(o.text[0]) >= 0x80));
+      if (items == 1 && name) plain.push_back(only);
+      items = 0;
+      continue;
+    }
+    if (t.kind == Tok::Other && t.text == "(") ++depth;
+    if (t.kind == Tok::Other && t.text == ")") --depth;
+    if (t.kind != Tok::Blank && ++items == 1) only = i;
+  }
+  for (auto it = plain.rbegin(); it != plain.rend(); ++it) {
+    const Token alias{Tok::Ident, toks[*it].text};
+    toks.insert(toks.begin() + static_cast<std::ptrdiff_t>(*it) + 1,
+                {Token{Tok::Blank, " "}, Token{Tok::Word, "AS"}, Token{Tok::Blank, " "}, alias});
+  }
+}
+
 }  // namespace
 
 std::string translateSql(std::string_view jetSql) {
@@ -182,6 +215,7 @@ TranslatedSelect translateSelect(std::string_view jetSql) {
   TranslatedSelect r;
   // SELECT ... FROM <one table> [WHERE/ORDER ...]: find FROM outside parentheses.
   size_t first = 0;
+  size_t from = 0;  // the FROM closing the select list (0: none)
   while (first < toks.size() && toks[first].kind == Tok::Blank) ++first;
   if (first < toks.size() && isWord(toks[first], "select")) {
     int depth = 0;
@@ -189,6 +223,7 @@ TranslatedSelect translateSelect(std::string_view jetSql) {
       if (toks[i].text == "(" && toks[i].kind == Tok::Other) ++depth;
       if (toks[i].text == ")" && toks[i].kind == Tok::Other) --depth;
       if (depth == 0 && isWord(toks[i], "from")) {
+        from = i;
         size_t t = i + 1;
         while (t < toks.size() && toks[t].kind == Tok::Blank) ++t;
         if (t >= toks.size() || (toks[t].kind != Tok::Word && toks[t].kind != Tok::Ident)) break;
@@ -202,6 +237,7 @@ TranslatedSelect translateSelect(std::string_view jetSql) {
       }
     }
   }
+  if (from > 0) aliasPlainColumns(toks, first, from);
   std::string body = render(toks);
   if (r.baseTable.empty()) {
     r.sql = body;

@@ -1,12 +1,19 @@
 #include "entry/griglia.h"
 
+#include <filesystem>
 #include <initializer_list>
+#include <string>
+#include <system_error>
 #include <utility>
+#include <vector>
 
+#include "basic/errors.h"
 #include "basic/regional.h"
 #include "basic/text.h"
 #include "data/database.h"
+#include "entry/inve1.h"
 #include "lookup/scorrimento.h"
+#include "platform/files.h"
 #include "state/modulo1.h"
 #include "ui/colours.h"
 #include "ui/session.h"
@@ -26,6 +33,15 @@ Griglia::Griglia(ui::Session& s, Membro membro)
   Label2.setCaption(membro_.etichettaTotale);
   Label2.setVisible(!membro_.etichettaTotale.empty());
   Command5.setVisible(!membro_.schedaArticolo.empty());
+  if (!membro_.uscita.empty()) {
+    Command1.setPicture("");
+    Command1.setCaption(membro_.uscita);
+    Command1.setFont({"Arial Black", 14, true});
+  }
+  Command2.setFont({"Arial Black", 10, true});
+  Command2.setVisible(membro_.layout == Layout::Inventario);
+  if (membro_.layout == Layout::Inventario)
+    Command5.setWidth(Command2.left() - 105 - Command5.left());
 
   onLoad([this] { load(); });
   for (ui::TextBox* t : {&eanw, &ricw})
@@ -57,6 +73,7 @@ Griglia::Griglia(ui::Session& s, Membro membro)
       sort1();
   });
   Command5.onClick([this] { vedoArticolo(); });
+  Command2.onClick([this] { esportaInventario(); });
   Command1.onClick([this] { unload(); });
 }
 
@@ -100,13 +117,35 @@ const std::string& Griglia::archivio() const {
 }
 
 bool Griglia::esegui(const std::string& query) {
+  return interroga(archivio(), query);
+}
+
+bool Griglia::interroga(const std::string& database, const std::string& query) {
   // Without a database the grid stays as the opening left it: empty, after the message.
-  if (archivio().empty()) return false;
-  dati.setDatabase(archivio());
+  if (database.empty()) return false;
+  dati.setDatabase(database);
   dati.recordSource = query;
-  dati.refresh();
+  try {
+    dati.refresh();
+  } catch (const DatabaseError& e) {
+    // The statement and the file are for whoever looks after the store, not the operator.
+    session().log(membro_.nome + ": " + e.what());
+    msgBox(kDatiIlleggibili, {}, ui::Icon::Critical);
+    return false;
+  }
   // A reloaded grid has its first row on top again, whatever an earlier grid left.
   if (membro_.scorrimento) lookup::paginaIniziale(modulo1(), ord);
+  return true;
+}
+
+// A control character (a NUL above all) can neither be typed nor stand in a description or
+// a code; it cannot end up in a statement either.
+bool Griglia::testoValido(const std::string& testo) {
+  for (char c : testo)
+    if (static_cast<unsigned char>(c) < 0x20) {
+      msgBox(kTestoNonValido, {}, ui::Icon::Exclamation);
+      return false;
+    }
   return true;
 }
 
@@ -154,30 +193,32 @@ void Griglia::sort2() {
   Modulo1& m = modulo1();
   m.toggleVerso();
   m.sqlSelect = selectElenco();
-  const std::string orderBy = kOrdineDescrizione + m.verso.str();
+  const std::string orderBy = ordineDescrizione() + m.verso.str();
   conservaOrdinamento(orderBy);
   esegui(m.sqlSelect + orderBy);
 }
 
 // The lines from the typed description on, ascending; an apostrophe is searched for.
 void Griglia::cercaDescrizione() {
+  if (!testoValido(ricw.text())) return;
   Modulo1& m = modulo1();
   m.sqlWhere = whereDescrizione(data::sqlEscape(ricw.text()));
   m.sqlSelect = selectElenco();
-  conservaOrdinamento(kOrdineDescrizione);
-  if (esegui(m.sqlSelect + m.sqlWhere + kOrdineDescrizione)) vedo();
+  conservaOrdinamento(ordineDescrizione());
+  if (esegui(m.sqlSelect + m.sqlWhere + ordineDescrizione())) vedo();
 }
 
 // The lines whose EAN sorts after the typed code padded to 20 characters.
 void Griglia::cercaEan(bool freccia) {
   Modulo1& m = modulo1();
   m.eanCorr = eanw.text();
-  const std::string where = whereEan(data::sqlEscape(m.eanCorr.str()));
+  if (membro_.layout == Layout::Ordine && !freccia) return;
+  if (!testoValido(m.eanCorr.str())) return;
+  const std::string where = whereEan(data::sqlEscape(m.eanCorr.str())) + ordineEan();
   if (membro_.layout == Layout::Inventario) {
     if (esegui((freccia ? selectTutto() : selectElenco()) + where)) vedo();
     return;
   }
-  if (!freccia) return;
   if (esegui(selectTutto() + where)) {
     // The Down arrow steps past the first line found: the current code is the next one.
     data::Recordset& rs = dati.recordset();
@@ -212,6 +253,49 @@ int Griglia::colonnaEan() const {
     if (titolo == "EAN" || titolo == campo) return c;
   }
   return ord.fixedCols();
+}
+
+// The earlier file is replaced (an empty inventory leaves an empty file) only once every
+// line is written, through a temporary file: a failure leaves the earlier file as it was and
+// never half a file. The folder is never created: a missing one is the store's to fix.
+void Griglia::esportaInventario() {
+  if (modulo1().dbGestionale.empty()) {
+    msgBox(kNoArchivio, {}, ui::Icon::Information);
+    return;
+  }
+  namespace fs = std::filesystem;
+  const fs::path file = session().root().resolve(kFileInventario);
+  std::error_code ec;
+  if (!fs::is_directory(file.parent_path(), ec)) {
+    session().log(membro_.nome + ": cartella mancante per " + file.string());
+    msgBox(kCartellaMancante, {}, ui::Icon::Critical);
+    return;
+  }
+  // The grid now shows the whole inventory table, every field.
+  if (!interroga(modulo1().dbGestionale, kQueryInventario)) return;
+  std::vector<std::string> righe;
+  data::Recordset& rs = dati.recordset();
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+    righe.push_back(rigaInve1(rs.field("eanrig"), rs.field("quantita")));
+  rs.moveFirst();
+  try {
+    const fs::path temporaneo = platform::writeLinesTemporary(file, righe);
+    try {
+      platform::commitFile(temporaneo, file);
+    } catch (...) {
+      fs::remove(temporaneo, ec);
+      throw;
+    }
+  } catch (const FileError& e) {
+    session().log(membro_.nome + ": " + e.what());
+    msgBox(kFileNonScritto, {}, ui::Icon::Critical);
+    return;
+  }
+  if (righe.empty()) {
+    msgBox(kNonCiSonoDati, {}, ui::Icon::Information);
+    return;
+  }
+  unload();
 }
 
 void Griglia::su() {

@@ -1,5 +1,5 @@
 #pragma once
-// The line-entry and consultation screens: for now the order consultation "quova03".
+// The line-entry and consultation screens: for now the consultation grids.
 namespace negozio::ui {
 class Session;
 }

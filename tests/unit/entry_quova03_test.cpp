@@ -104,6 +104,7 @@ TEST_F(Quova03Test, OpeningListsThisTerminalsLinesWithTheirTotal) {
             "SELECT [eanrig] as Ean,[Descrizione] ,[colli] as Qta FROM ordine2  ");
   EXPECT_EQ(f.dati.databaseName, t_.session().root().database(kTerminale).string());
   EXPECT_EQ(f.ord.textMatrix(0, 1), "Ean");
+  EXPECT_EQ(f.ord.textMatrix(0, 2), "Descrizione");  // as the query writes it
   EXPECT_EQ(f.ord.textMatrix(0, 3), "Qta");
   EXPECT_EQ(descriptions(),
             (std::vector<std::string>{"PASTA DI SEMOLA", "ACQUA NATURALE 1,5 L", "L'OLIO DI OLIVA",
