@@ -24,6 +24,13 @@ std::string Quova05b::normalizza(const std::string& campo) const {
   return lookup::codiceCarico(campo);
 }
 
+// The packages of the last line stand, selected: Enter takes them again, typing replaces
+// them.
+void Quova05b::dopoLettura() {
+  Colliw.setFocus();
+  Colliw.selectAll();
+}
+
 // Pieces = pack size x packages, both read as numbers.
 void Quova05b::pezzi() {
   const double imballo = quantita(imballow.text()).value_or(0);

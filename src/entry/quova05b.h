@@ -19,7 +19,7 @@ class Quova05b : public ImmissioneConta {
 
  private:
   std::string normalizza(const std::string& campo) const override;
-  void dopoLettura() override { Colliw.setFocus(); }
+  void dopoLettura() override;
   bool articoloMancante() override;
   bool rigaPerEan() const override { return true; }
   std::optional<double> colliDaScrivere() override;
