@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "basic/errors.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/text_box.h"
@@ -294,9 +295,19 @@ EventResult Session::apply(Form& f, Control& c, const Event& e) {
 EventResult Session::guarded(const std::string& where, const std::function<void()>& fn) {
   EventResult result;
   std::string what;
+  std::string shown;  // what the operator reads, when it is not `what` itself
   ++depth_;
   try {
     fn();
+  } catch (const DatabaseError& ex) {
+    // The database's own text names statements and files: the log keeps it.
+    result.failed = true;
+    what = ex.what();
+    shown = kErroreArchivio;
+  } catch (const FileError& ex) {
+    result.failed = true;
+    what = ex.what();
+    shown = kErroreFile;
   } catch (const std::exception& ex) {
     result.failed = true;
     what = ex.what();
@@ -308,7 +319,7 @@ EventResult Session::guarded(const std::string& where, const std::function<void(
   if (result.failed) {
     result.error = what;
     log("errore in " + where + ": " + what);
-    msgBox("Errore: " + what, where, Icon::Critical);
+    msgBox(shown.empty() ? "Errore: " + what : shown, where, Icon::Critical);
   }
   return result;
 }

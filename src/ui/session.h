@@ -26,6 +26,13 @@ class Session {
   using FormFactory = std::function<std::unique_ptr<Form>(Session&)>;
   using LogSink = std::function<void(const std::string&)>;
 
+  // What the operator reads when the archive or a file fails under a handler; the failure
+  // itself (statement, file name) goes to the log.
+  static constexpr const char* kErroreArchivio =
+      "Errore nell'archivio dati: l'operazione non è stata eseguita. Dettagli nel registro.";
+  static constexpr const char* kErroreFile =
+      "Errore su un file: l'operazione non è stata eseguita. Dettagli nel registro.";
+
   Session(std::string terminalName, platform::DataRoot root,
           std::shared_ptr<platform::Clock> clock = std::make_shared<platform::SystemClock>());
   ~Session();

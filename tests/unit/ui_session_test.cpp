@@ -189,8 +189,7 @@ TEST_F(SessionTest, AFailingHandlerBecomesACriticalMessageAndTheSessionGoesOn) {
   struct Case {
     const char* control;
     const char* message;
-  } cases[] = {{"guasto", "Errore: Tabella ordine2 inesistente"},
-               {"strano", "Errore: errore non previsto"}};
+  } cases[] = {{"guasto", Session::kErroreArchivio}, {"strano", "Errore: errore non previsto"}};
   for (auto c : cases) {
     auto r = t_.click("ordine", c.control);
     EXPECT_TRUE(r.failed) << c.control;
@@ -201,6 +200,8 @@ TEST_F(SessionTest, AFailingHandlerBecomesACriticalMessageAndTheSessionGoesOn) {
     EXPECT_NE(d->title.find(std::string("ordine.") + c.control), std::string::npos) << d->title;
     ASSERT_FALSE(t_.log().empty());
     EXPECT_NE(t_.log().back().find(std::string("ordine.") + c.control), std::string::npos);
+    if (std::string(c.control) == "guasto")
+      EXPECT_NE(t_.log().back().find("Tabella ordine2 inesistente"), std::string::npos);
     t_.ok();
   }
   f().eanw.setText("8001234567895");
@@ -264,7 +265,8 @@ TEST_F(SessionTest, AFormWhoseLoadFailsIsStillShownWithTheFailure) {
   t_.click("ordine", "Command5");
   ASSERT_TRUE(t_.session().form("rotta"));
   EXPECT_TRUE(t_.session().form("rotta")->visible());
-  EXPECT_EQ(t_.pendingDialog()->text, "Errore: articoli.txt illeggibile");
+  EXPECT_EQ(t_.pendingDialog()->text, Session::kErroreFile);
+  EXPECT_NE(t_.log().back().find("articoli.txt illeggibile"), std::string::npos);
 }
 
 TEST_F(SessionTest, FocusHandlersBouncingForeverAreStopped) {
