@@ -44,7 +44,9 @@ ImmissioneConta::ImmissioneConta(ui::Session& s, lookup::Scheda scheda, Conta co
   }
   Label5.setFont({"Arial Black", 8, true});
   Label6.setFont({"Arial Black", 8, true});
+  // The stock box is only ever emptied on these screens.
   Label8.setVisible(false);
+  cimpw.setVisible(false);
   eanw.onKeyDown([this](const std::string& key) { sfoglia(key); });
 }
 

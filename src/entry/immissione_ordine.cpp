@@ -51,7 +51,9 @@ ImmissioneOrdine::ImmissioneOrdine(ui::Session& s, std::string nome, std::string
     t->setLocked(true);
   }
   for (ui::Label* l : {&Label5, &Label6, &Label11, &Label12}) l->setFont({"Arial Black", 8, true});
+  // The stock box is only ever emptied on these screens.
   Label8.setVisible(false);
+  cimpw.setVisible(false);
   selezionaEanAlFuoco(true);
   eanw.onKeyDown([this](const std::string& key) { sfoglia(key); });
 }

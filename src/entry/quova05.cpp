@@ -18,9 +18,7 @@ Quova05::Quova05(ui::Session& s)
     : ImmissioneConta(s, schedaConta(schermi::quova05, "Immissione Inventario", "Totale Invent."),
                       {.tabella = "inventario",
                        .queryCarico = "SELECT * FROM inventario WHERE oper = ",
-                       .griglia = schermi::quova06}) {
-  cimpw.setVisible(false);
-}
+                       .griglia = schermi::quova06}) {}
 
 std::string Quova05::normalizza(const std::string& campo) const {
   return lookup::codiceConta(campo);

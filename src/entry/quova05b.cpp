@@ -15,7 +15,6 @@ Quova05b::Quova05b(ui::Session& s)
                        .griglia = schermi::quova06b}) {
   Colliw.setFont({"Arial Black", 14, true});
   LabelColli.setFont({"Arial Black", 8, true});
-  cimpw.setVisible(false);
   Colliw.onEnter([this] { pezzi(); });
   evidenziaAnche({&Colliw});
 }
