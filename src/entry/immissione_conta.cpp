@@ -3,6 +3,7 @@
 #include "basic/regional.h"
 #include "basic/text.h"
 #include "data/database.h"
+#include "entry/scheda_righe.h"
 #include "lookup/articoli.h"
 #include "state/modulo1.h"
 #include "ui/session.h"
@@ -15,24 +16,11 @@ constexpr const char* kImporto = "###,##0.00";
 
 lookup::Scheda ImmissioneConta::schedaConta(std::string nome, std::string titolo,
                                             std::string totale) {
-  lookup::Scheda k;
-  k.nome = std::move(nome);
-  k.titolo = std::move(titolo);
-  k.dimensioni = {8940, 10950};
+  lookup::Scheda k = schedaRighe(std::move(nome), std::move(titolo), std::move(totale));
   k.archivio = lookup::ArchivioRighe::Gestionale;
-  k.ean = {{360, 585, 4335, 255}, {360, 840, 4335, 720}, "Codice Ean"};
-  k.codice = {{4920, 585, 3975, 255}, {4920, 840, 3975, 720}, "Cod.Art."};
-  k.descrizione = {120, 1680, 8775, 885};
-  k.quantita = {{4320, 2760, 2535, 255}, {4320, 3015, 2535, 1065}, "Quantità"};
-  k.imballo = {{120, 2760, 1095, 255}, {120, 3015, 1095, 735}, "Imb."};
-  k.costo = {{120, 4320, 2295, 255}, {120, 4575, 2295, 720}, "Costo no Iva"};
-  k.prezzo = {{2520, 4320, 2295, 255}, {2520, 4575, 2295, 720}, "Prezzo Vendita"};
-  k.giacenza = {{6960, 4320, 1815, 255}, {6960, 4575, 1815, 720}, ""};
-  k.totale = {{120, 5520, 2295, 255}, {120, 5775, 2295, 720}, std::move(totale)};
-  k.conferma = {240, 7680, 4215, 1575};
-  k.annulla = {4440, 7680, 4335, 1575};
-  k.elimina = {240, 9240, 4215, 1575};
-  k.uscita = {4440, 9240, 4335, 1575};
+  k.codice.testo = "Cod.Art.";
+  k.costo.testo = "Costo no Iva";
+  k.prezzo.testo = "Prezzo Vendita";
   return k;
 }
 
@@ -68,10 +56,7 @@ void ImmissioneConta::apertura() {
 
 // The operator's packages; lines without a quantity count as nothing.
 void ImmissioneConta::caltot() {
-  auto rs = database()->openRecordset("SELECT Sum(colli) AS totale FROM " + conta_.tabella +
-                                      " WHERE oper = " + std::to_string(modulo1().operatore));
-  const Value totale = rs->eof() ? Value() : rs->field("totale");
-  totqw.setText(regional::plainNumber(totale.isNull() ? 0.0 : totale.toNumber()));
+  sommaColli(conta_.tabella + " WHERE oper = " + std::to_string(modulo1().operatore));
 }
 
 bool ImmissioneConta::cercaRiga(data::TableRecordset& righe, int32_t codice,
@@ -162,31 +147,12 @@ void ImmissioneConta::leggoCodice() {
   if (loaded() && visible()) quanw.setFocus();
 }
 
-bool ImmissioneConta::quantitaValida(double limite) {
-  if (quanw.text().empty()) quanw.setText("0");
-  const std::optional<double> q = quantita(quanw.text());
-  if (!q || *q == 0 || *q >= limite) {
-    msgBox(kQtaErrata);
-    quanw.setText("");
-    quanw.setFocus();
-    return false;
-  }
-  return true;
-}
-
 void ImmissioneConta::confermaQuantita() {
   if (quantitaValida(999999)) carica();
 }
 
 void ImmissioneConta::conferma() {
-  const std::optional<double> q = quantita(quanw.text());
-  if (q && *q != 0) {
-    carica();
-  } else {
-    msgBox(kQtaErrata);
-    quanw.setText("");
-    quanw.setFocus();
-  }
+  if (quantitaPresente()) carica();
 }
 
 void ImmissioneConta::carica() {

@@ -57,8 +57,6 @@ class ImmissioneConta : public lookup::Immissione {
   void annulla() override;
   void primaDiAprire() override;
   void apertura() override;
-  // Quantity check of Enter in the quantity; true when it passed.
-  bool quantitaValida(double limite);
   // The operator's line of the article on screen, or none.
   bool cercaRiga(data::TableRecordset& righe, int32_t codice, const std::string& ean);
   std::string queryOperatore(const std::string& glue) const;

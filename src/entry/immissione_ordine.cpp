@@ -3,6 +3,7 @@
 #include "basic/regional.h"
 #include "basic/text.h"
 #include "data/database.h"
+#include "entry/scheda_righe.h"
 #include "lookup/articoli.h"
 #include "lookup/codes.h"
 #include "state/modulo1.h"
@@ -14,25 +15,12 @@ namespace {
 
 constexpr const char* kImporto = "##,##0.00";
 
-lookup::Scheda schedaOrdine(std::string nome, std::string titolo, std::string totale) {
-  lookup::Scheda k;
-  k.nome = std::move(nome);
-  k.titolo = std::move(titolo);
-  k.dimensioni = {8940, 10950};
+lookup::Scheda schedaOrdine(std::string nome, std::string totale) {
+  lookup::Scheda k = schedaRighe(std::move(nome), "Immissione Ordine", std::move(totale));
   k.archivio = lookup::ArchivioRighe::Terminale;
-  k.ean = {{360, 585, 4335, 255}, {360, 840, 4335, 720}, "Codice Ean"};
-  k.codice = {{4920, 585, 3975, 255}, {4920, 840, 3975, 720}, "Cod.Interno"};
-  k.descrizione = {120, 1680, 8775, 885};
-  k.quantita = {{4320, 2760, 2535, 255}, {4320, 3015, 2535, 1065}, "Quantità"};
-  k.imballo = {{120, 2760, 1095, 255}, {120, 3015, 1095, 735}, "Imb."};
-  k.costo = {{120, 4320, 2295, 255}, {120, 4575, 2295, 720}, "Costo + Iva"};
-  k.prezzo = {{2520, 4320, 2295, 255}, {2520, 4575, 2295, 720}, "Prezzo Ven."};
-  k.giacenza = {{6960, 4320, 1815, 255}, {6960, 4575, 1815, 720}, ""};
-  k.totale = {{120, 5520, 2295, 255}, {120, 5775, 2295, 720}, std::move(totale)};
-  k.conferma = {240, 7680, 4215, 1575};
-  k.annulla = {4440, 7680, 4335, 1575};
-  k.elimina = {240, 9240, 4215, 1575};
-  k.uscita = {4440, 9240, 4335, 1575};
+  k.codice.testo = "Cod.Interno";
+  k.costo.testo = "Costo + Iva";
+  k.prezzo.testo = "Prezzo Ven.";
   return k;
 }
 
@@ -44,7 +32,7 @@ bool conCodice(const std::string& ean) {
 
 ImmissioneOrdine::ImmissioneOrdine(ui::Session& s, std::string nome, std::string totale,
                                    std::string tabella)
-    : Immissione(s, schedaOrdine(std::move(nome), "Immissione Ordine", std::move(totale))),
+    : Immissione(s, schedaOrdine(std::move(nome), std::move(totale))),
       tabella_(std::move(tabella)) {
   for (ui::TextBox* t : {&qinvw, &margw, &offew, &statow}) {
     t->setFont({"Arial Black", 14, true});
@@ -71,9 +59,7 @@ void ImmissioneOrdine::apertura() {
 
 // Every line of the table: the packages added up, lines without them count as nothing.
 void ImmissioneOrdine::caltot() {
-  auto rs = database()->openRecordset("SELECT Sum(colli) AS totale FROM " + tabella_);
-  const Value totale = rs->eof() ? Value() : rs->field("totale");
-  totqw.setText(regional::plainNumber(totale.isNull() ? 0.0 : totale.toNumber()));
+  sommaColli(tabella_);
 }
 
 void ImmissioneOrdine::anagr() {
@@ -187,26 +173,11 @@ void ImmissioneOrdine::leggoCodice() {
 }
 
 void ImmissioneOrdine::confermaQuantita() {
-  if (quanw.text().empty()) quanw.setText("0");
-  const std::optional<double> q = quantita(quanw.text());
-  if (!q || *q == 0 || *q >= 999999) {
-    msgBox(kQtaErrata);
-    quanw.setText("");
-    quanw.setFocus();
-    return;
-  }
-  carica();
+  if (quantitaValida(999999)) carica();
 }
 
 void ImmissioneOrdine::conferma() {
-  const std::optional<double> q = quantita(quanw.text());
-  if (q && *q != 0) {
-    carica();
-  } else {
-    msgBox(kQtaErrata);
-    quanw.setText("");
-    quanw.setFocus();
-  }
+  if (quantitaPresente()) carica();
 }
 
 void ImmissioneOrdine::carica() {

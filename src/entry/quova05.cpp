@@ -42,9 +42,7 @@ void Quova05::dopoLettura() {
   if (q && *q == 0) return;
   // A standing quantity the count would refuse is said, not counted.
   if (!quantitaConta()) {
-    msgBox(kQtaErrata);
-    quanw.setText("");
-    quanw.setFocus();
+    rifiutaQuantita();
     return;
   }
   carica();
@@ -107,9 +105,7 @@ bool Quova05::rileggi() {
 void Quova05::confermaQuantita() {
   const std::optional<double> q = quantita(quanw.text());
   if (q && std::floor(*q) > kMassimoConta) {
-    msgBox(kQtaErrata);
-    quanw.setText("");
-    quanw.setFocus();
+    rifiutaQuantita();
     return;
   }
   if (!rileggi()) return;

@@ -75,6 +75,33 @@ std::shared_ptr<data::Database> Immissione::gestionale() {
   return session().engine().open(session().root().database(modulo1().dbGestionale));
 }
 
+bool Immissione::quantitaValida(double limite) {
+  if (quanw.text().empty()) quanw.setText("0");
+  const std::optional<double> q = quantita(quanw.text());
+  if (q && *q != 0 && *q < limite) return true;
+  rifiutaQuantita();
+  return false;
+}
+
+bool Immissione::quantitaPresente() {
+  const std::optional<double> q = quantita(quanw.text());
+  if (q && *q != 0) return true;
+  rifiutaQuantita();
+  return false;
+}
+
+void Immissione::rifiutaQuantita() {
+  msgBox(kQtaErrata);
+  quanw.setText("");
+  quanw.setFocus();
+}
+
+void Immissione::sommaColli(const std::string& tabellaEFiltro) {
+  auto rs = database()->openRecordset("SELECT Sum(colli) AS totale FROM " + tabellaEFiltro);
+  const Value totale = rs->eof() ? Value() : rs->field("totale");
+  totqw.setText(regional::plainNumber(totale.isNull() ? 0.0 : totale.toNumber()));
+}
+
 std::optional<double> Immissione::quantita(const std::string& s) {
   if (text::trim(s).empty()) return 0.0;
   return regional::parseNumber(s);

@@ -54,6 +54,18 @@ class Immissione : public ui::Form {
 
   const Scheda& scheda() const { return scheda_; }
 
+  // The quantity checks before a line is written; a refused quantity gives the quantity
+  // message and an emptied, focused quantity field. Enter in the quantity wants a number
+  // other than 0 below `limite` (an empty field reads 0); the confirm button only a number
+  // other than 0.
+  bool quantitaValida(double limite);
+  bool quantitaPresente();
+  void rifiutaQuantita();
+
+  // totqw := the packages (`colli`) of the lines of `tabellaEFiltro` ("inventario WHERE
+  // oper = 2"), added up as plain digits; lines without them count as nothing.
+  void sommaColli(const std::string& tabellaEFiltro);
+
   // A quantity field as a number: empty reads as 0, text that is not a number gives none.
   static std::optional<double> quantita(const std::string& text);
 
