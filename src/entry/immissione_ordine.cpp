@@ -67,9 +67,11 @@ void ImmissioneOrdine::apertura() {
   if (!m.eanCorr.trimmed().empty()) anagr();
 }
 
-// Every line of the table: the packages added up, lines without them count as nothing.
+// Every line of the table: the packages added up, lines without them count as nothing. The
+// table is named with an alias: a sum is no row to edit, and read as one it fails on an
+// empty table.
 void ImmissioneOrdine::caltot() {
-  auto rs = database()->openRecordset("SELECT Sum(colli) AS totale FROM " + tabella_);
+  auto rs = database()->openRecordset("SELECT Sum(colli) AS totale FROM " + tabella_ + " AS righe");
   const Value totale = rs->eof() ? Value() : rs->field("totale");
   totqw.setText(regional::plainNumber(totale.isNull() ? 0.0 : totale.toNumber()));
 }
@@ -165,19 +167,20 @@ void ImmissioneOrdine::leggoCodice() {
   Modulo1& m = modulo1();
   m.eanCorr = "";
   mostrato_ = false;
-  if (!regional::isNumeric(codcasaw.text())) {
+  const auto codice = lookup::typedArticleCode(codcasaw.text());
+  if (!codice) {
     descrw.setText(kNonEsiste);
     codcasaw.setFocus();
     return;
   }
-  m.codartCorr = regional::clng(codcasaw.text());
+  m.codartCorr = *codice;
   anagr();
   if (!mostrato_) return;
   if (auto b = lookup::firstBarcodeOf(*database(), m.codartCorr)) {
+    // Read as a scan of that barcode: its line's quantity, the price and the margin.
     m.eanCorr = b->eanare;
-    eanw.setText(m.eanCorr.trimmed());
-    l_prezzo();
-    quanw.setFocus();
+    anagr();
+    if (mostrato_ && loaded() && visible()) quanw.setFocus();
   } else {
     msgBox(kSenzaEan, {}, ui::Icon::Critical);
     mostrato_ = false;
@@ -256,7 +259,7 @@ void ImmissioneOrdine::sfoglia(const std::string& key) {
   m.eanCorr = eanw.text();
   ordine.setDatabase(m.dbTerminale);
   ordine.recordSource =
-      "SELECT * FROM " + tabella_ + " where eanrig > '" + data::sqlEscape(m.eanCorr.str()) + "' ";
+      "SELECT * FROM " + tabella_ + " where eanrig > '" + codiceSql(m.eanCorr.str()) + "' ";
   ordine.refresh();
   data::Recordset& rs = ordine.recordset();
   if (rs.recordCount() > 1) {
