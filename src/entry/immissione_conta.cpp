@@ -81,8 +81,8 @@ void ImmissioneConta::anagr() {
   auto db = database();
   auto righe = db->openTable(conta_.tabella);
   // By the article code typed: its line gives the barcode it was counted under.
-  if (!text::trim(codcasaw.text()).empty() && regional::isNumeric(codcasaw.text())) {
-    m.codartCorr = regional::clng(codcasaw.text());
+  if (const auto codice = lookup::typedArticleCode(codcasaw.text())) {
+    m.codartCorr = *codice;
     if (cercaRiga(*righe, m.codartCorr, "")) {
       if (const Value q = righe->field("quantita"); !q.isNull()) qinvw.setText(q.toText());
       if (const Value e = righe->field("eanrig"); !e.isNull()) {
@@ -137,12 +137,13 @@ void ImmissioneConta::leggoEan() {
 void ImmissioneConta::leggoCodice() {
   Modulo1& m = modulo1();
   m.eanCorr = "";
-  if (!regional::isNumeric(codcasaw.text())) {
+  const auto codice = lookup::typedArticleCode(codcasaw.text());
+  if (!codice) {
     descrw.setText(kNonEsiste);
     codcasaw.setFocus();
     return;
   }
-  m.codartCorr = regional::clng(codcasaw.text());
+  m.codartCorr = *codice;
   anagr();
   if (loaded() && visible()) quanw.setFocus();
 }
@@ -175,8 +176,9 @@ void ImmissioneConta::carica() {
       scrivi = false;
     }
   }
-  if (scrivi && ean.empty()) {
-    // An article without any barcode: its line could not be told apart in the count.
+  if (scrivi && ean.empty() && !rigaPerEan()) {
+    // An article without any barcode: its line could not be told apart in the count. Goods
+    // received are recorded all the same, on the line of the article code.
     msgBox(kSenzaEan, {}, ui::Icon::Critical);
     scrivi = false;
   }
@@ -255,8 +257,8 @@ void ImmissioneConta::sfoglia(const std::string& key) {
   Modulo1& m = modulo1();
   m.eanCorr = eanw.text();
   inventario.setDatabase(m.dbGestionale);
-  inventario.recordSource = "SELECT * FROM " + conta_.tabella + " where eanrig > '" +
-                            data::sqlEscape(m.eanCorr.str()) + "' ";
+  inventario.recordSource =
+      "SELECT * FROM " + conta_.tabella + " where eanrig > '" + codiceSql(m.eanCorr.str()) + "' ";
   inventario.refresh();
   data::Recordset& rs = inventario.recordset();
   if (rs.recordCount() > 1) {

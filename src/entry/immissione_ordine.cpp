@@ -153,19 +153,20 @@ void ImmissioneOrdine::leggoCodice() {
   Modulo1& m = modulo1();
   m.eanCorr = "";
   mostrato_ = false;
-  if (!regional::isNumeric(codcasaw.text())) {
+  const auto codice = lookup::typedArticleCode(codcasaw.text());
+  if (!codice) {
     descrw.setText(kNonEsiste);
     codcasaw.setFocus();
     return;
   }
-  m.codartCorr = regional::clng(codcasaw.text());
+  m.codartCorr = *codice;
   anagr();
   if (!mostrato_) return;
   if (auto b = lookup::firstBarcodeOf(*database(), m.codartCorr)) {
+    // Read as a scan of that barcode: its line's quantity, the price and the margin.
     m.eanCorr = b->eanare;
-    eanw.setText(m.eanCorr.trimmed());
-    l_prezzo();
-    quanw.setFocus();
+    anagr();
+    if (mostrato_ && loaded() && visible()) quanw.setFocus();
   } else {
     msgBox(kSenzaEan, {}, ui::Icon::Critical);
     mostrato_ = false;
@@ -229,7 +230,7 @@ void ImmissioneOrdine::sfoglia(const std::string& key) {
   m.eanCorr = eanw.text();
   ordine.setDatabase(m.dbTerminale);
   ordine.recordSource =
-      "SELECT * FROM " + tabella_ + " where eanrig > '" + data::sqlEscape(m.eanCorr.str()) + "' ";
+      "SELECT * FROM " + tabella_ + " where eanrig > '" + codiceSql(m.eanCorr.str()) + "' ";
   ordine.refresh();
   data::Recordset& rs = ordine.recordset();
   if (rs.recordCount() > 1) {

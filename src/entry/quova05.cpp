@@ -49,36 +49,63 @@ void Quova05::dopoLettura() {
 }
 
 // The price list lacks the article: the screen steps aside (keeping the standing quantity)
-// for the prompt. A code the operator already chose to count is counted instead.
+// for the prompt. A code the operator already chose to count is counted instead, or goes on
+// waiting for its quantity. While opening there is nothing to keep: the screen closes, so
+// that it does not come forward over the prompt once its opening ends.
 bool Quova05::articoloMancante() {
-  Modulo1& m = modulo1();
-  const std::string ean = m.eanCorr.trimmed();
+  const std::string ean = modulo1().eanCorr.trimmed();
   if (!ean.empty() && ean == accettato_) {
-    if (const auto q = quantitaConta()) scriviSconosciuto(ean, *q);
-    accettato_.clear();
-    pulisci({&eanw, &descrw, &codcasaw, &imballow, &qinvw, &costow, &Prezzow});
-    m.eanCorr = "";
-    caltot();
-    eanw.setFocus();
+    if (quantitaConta()) contaAccettato();
     return false;
   }
   ui::Session& s = session();
-  hide();
+  if (visible())
+    hide();
+  else
+    unload();
   s.show(schermi::quova05er);
   return false;
 }
 
-void Quova05::registraDaPrompt(const std::string& ean) {
+bool Quova05::inAttesa() const {
+  return !accettato_.empty() && !text::trim(eanw.text()).empty() &&
+         normalizza(eanw.text()) == accettato_;
+}
+
+// The code the operator chose to count, on its own line with a quantity the count accepts;
+// a wrong quantity is said and the code keeps waiting in the EAN field.
+void Quova05::contaAccettato() {
   Modulo1& m = modulo1();
-  m.eanCorr = ean;
+  const std::optional<double> q = quantitaConta();
+  if (!q) {
+    msgBox(kQtaErrata);
+    quanw.setText("");
+    quanw.setFocus();
+    return;
+  }
+  scriviSconosciuto(accettato_, *q);
+  accettato_.clear();
+  pulisci({&eanw, &descrw, &codcasaw, &imballow, &qinvw, &costow, &Prezzow});
+  m.eanCorr = "";
+  m.codartCorr = 0;
+  caltot();
+  eanw.setFocus();
+}
+
+void Quova05::registraDaPrompt(const std::string& ean) {
+  // Reached with no code at all (Enter with nothing shown): there is nothing to count.
+  if (text::trim(ean).empty()) {
+    ritornoDaPrompt(ean);
+    return;
+  }
+  modulo1().eanCorr = ean;
   eanw.setText(text::trim(ean));
-  if (const auto q = quantitaConta()) {
-    accettato_ = text::trim(ean);
-    articoloMancante();
+  accettato_ = text::trim(ean);
+  if (quantitaConta()) {
+    contaAccettato();
     return;
   }
   // No quantity to count yet: the code waits in the EAN field for one.
-  accettato_ = text::trim(ean);
   quanw.setText("");
   quanw.setFocus();
 }
@@ -103,6 +130,10 @@ bool Quova05::rileggi() {
 }
 
 void Quova05::confermaQuantita() {
+  if (inAttesa()) {
+    contaAccettato();
+    return;
+  }
   const std::optional<double> q = quantita(quanw.text());
   if (q && std::floor(*q) > kMassimoConta) {
     rifiutaQuantita();
@@ -113,6 +144,10 @@ void Quova05::confermaQuantita() {
 }
 
 void Quova05::conferma() {
+  if (inAttesa()) {
+    contaAccettato();
+    return;
+  }
   if (!rileggi()) return;
   ImmissioneConta::conferma();
 }

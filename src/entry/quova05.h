@@ -30,6 +30,9 @@ class Quova05 : public ImmissioneConta {
   bool rileggi();
   // A quantity from 1 to 1000 in the field, or none.
   std::optional<double> quantitaConta() const;
+  // The code chosen at the prompt is in the EAN field, waiting for its quantity.
+  bool inAttesa() const;
+  void contaAccettato();
 
   std::string accettato_;  // the unknown code the operator chose to count
 };

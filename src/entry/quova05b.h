@@ -1,7 +1,8 @@
 #pragma once
 // "Immissione Carico": the operator records the goods received, by packages and pieces:
 // a scan moves to the packages, whose Enter works out the pieces from the pack size. Each
-// barcode has its own line, which grows with every further entry.
+// barcode has its own line, which grows with every further entry; an article without any
+// barcode has the line of its code.
 #include <string>
 
 #include "entry/immissione_conta.h"

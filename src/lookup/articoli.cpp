@@ -1,5 +1,7 @@
 #include "lookup/articoli.h"
 
+#include <limits>
+
 #include "basic/regional.h"
 #include "basic/text.h"
 #include "data/database.h"
@@ -41,6 +43,13 @@ bool seekWeight(data::TableRecordset& pesi, int32_t codart, std::string_view ter
 
 int32_t articleCode(const Value& v) {
   return v.isNull() ? 0 : regional::clng(v.toNumber());
+}
+
+std::optional<int32_t> typedArticleCode(std::string_view field) {
+  const std::optional<double> n = regional::parseNumber(field);
+  if (!n || *n < std::numeric_limits<int32_t>::min() || *n > std::numeric_limits<int32_t>::max())
+    return std::nullopt;
+  return regional::clng(*n);
 }
 
 std::optional<Barcode> findBarcode(data::Database& db, std::string_view ean) {

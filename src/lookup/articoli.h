@@ -27,6 +27,9 @@ struct Barcode {
 
 // An article code read from a field (Null counts as no article, 0).
 int32_t articleCode(const Value& v);
+// An article code the operator typed: a number that fits an article code, or none (text,
+// or a number too large for any article).
+std::optional<int32_t> typedArticleCode(std::string_view field);
 
 // `ean` on index keyean (trailing blanks do not count).
 std::optional<Barcode> findBarcode(data::Database& db, std::string_view ean);

@@ -136,4 +136,11 @@ void Immissione::pulisci(std::initializer_list<ui::TextBox*> fields) {
   for (ui::TextBox* t : fields) t->setText("");
 }
 
+std::string Immissione::codiceSql(std::string_view code) {
+  std::string senzaNul;
+  for (char c : code)
+    if (c != '\0') senzaNul += c;
+  return data::sqlEscape(senzaNul);
+}
+
 }  // namespace negozio::lookup

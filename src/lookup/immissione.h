@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/controls.h"
 #include "ui/data_control.h"
@@ -126,6 +127,9 @@ class Immissione : public ui::Form {
   void evidenziaAnche(std::initializer_list<ui::Control*> controls);
   void selezionaEanAlFuoco(bool s) { selezionaEan_ = s; }
   void pulisci(std::initializer_list<ui::TextBox*> fields);
+  // A code typed, as the text of a literal in a query: apostrophes doubled, and NUL
+  // characters left out (no barcode holds one, and the engine would end the statement there).
+  static std::string codiceSql(std::string_view code);
 
   // The database of the screen's working lines and articles, as a Windows path (empty
   // before a login), and opened.

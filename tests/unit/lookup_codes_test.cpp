@@ -79,3 +79,55 @@ TEST(LookupCodes, PriceListFormIsThirteenDigitsOrZeros) {
   EXPECT_EQ(priceListEan(""), "0000000000000");
   EXPECT_EQ(priceListEan("Q123456"), "0000000000000");
 }
+
+// The three readings of an EAN field on the line-entry screens. Every one turns a code of up
+// to 12 characters into 13 with leading zeros; they differ on blanks and longer text.
+TEST(LookupCodes, StockCountCodeIsTrimmedAndZeroFilled) {
+  struct Case {
+    std::string field;
+    std::string code;
+  } cases[] = {
+      {"12345", "0000000012345"},
+      {"80012345", "0000080012345"},       // 8 digits keep all 8 behind five zeros
+      {"401234567893", "0401234567893"},   // 12 digits keep all 12 behind one zero
+      {"  12345   ", "0000000012345"},     // blanks trimmed first
+      {"8009101000001", "8009101000001"},  // 13 unchanged
+      {"80091010000011234", "80091010000011234"},
+      {"ABC'1", "ABC'1"},  // not a number: as typed
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(codiceConta(c.field), c.code) << '"' << c.field << '"';
+}
+
+TEST(LookupCodes, GoodsReceivedCodeCountsUpToTheFirstBlankOfTheFirst13) {
+  struct Case {
+    std::string field;
+    std::string code;
+  } cases[] = {
+      {"12345", "0000000012345"},
+      {"401234567893", "0401234567893"},
+      {"8009101000001", "8009101000001"},
+      {"12345 ABCDEFGH", "0000000012345 ABCDEFGH"},  // blank at 6: five characters count
+      {"123456789012 X", "0123456789012 X"},         // blank at 13: twelve count
+      {"8009101000001 X", "8009101000001 X"},        // no blank in the first 13
+      {"123 45", "0000000123 45"},                   // short text: its whole length counts
+      {"ABC", "0000000000ABC"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(codiceCarico(c.field), c.code) << '"' << c.field << '"';
+}
+
+TEST(LookupCodes, OrderCodeDropsBlanksOfTheFirst26) {
+  struct Case {
+    std::string field;
+    std::string code;
+  } cases[] = {
+      {"12345", "0000000012345"},
+      {"401234567893", "0401234567893"},
+      {"8009101000001", "8009101000001"},
+      {"8009 1010 00001", "8009101000001"},  // longer than 12 with blanks: blanks dropped
+      {"123 45", "000000012345"},            // zeros counted on the text with its blank
+      {"12345678901234567890123456789", "12345678901234567890123456"},
+      {"1234567890123456789012345 X", "1234567890123456789012345"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(codiceOrdine(c.field), c.code) << '"' << c.field << '"';
+}
