@@ -56,7 +56,7 @@ void keepDigits(Decimal& d, int keep, Rounding mode) {
 }  // namespace
 
 Decimal fromDouble(double x) {
-  if (!std::isfinite(x)) throw OverflowError("number out of range");
+  if (!std::isfinite(x)) throw OverflowError("numero fuori dai limiti");
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
   std::string_view s(buf, res.ptr - buf);  // "-d.ddde+XX", the shortest that reads back

@@ -41,8 +41,8 @@ template <class T>
 T wholeInRange(double v) {
   double r = std::isfinite(v) ? roundHalfEven(v, 0) : v;
   if (!(r >= std::numeric_limits<T>::min() && r <= std::numeric_limits<T>::max()))
-    throw OverflowError("number out of range for a " + std::to_string(sizeof(T) * 8) +
-                        "-bit field");
+    throw OverflowError("numero fuori dai limiti di un campo a " + std::to_string(sizeof(T) * 8) +
+                        " bit");
   return static_cast<T>(r);
 }
 
@@ -50,8 +50,8 @@ template <class T>
 T checkedAdd(T v, T by) {
   int64_t r = int64_t{v} + int64_t{by};
   if (r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max())
-    throw OverflowError("counter out of range for a " + std::to_string(sizeof(T) * 8) +
-                        "-bit field");
+    throw OverflowError("contatore fuori dai limiti di un campo a " +
+                        std::to_string(sizeof(T) * 8) + " bit");
   return static_cast<T>(r);
 }
 
@@ -136,7 +136,7 @@ bool isNumeric(const Value& v) {
 
 double cdbl(std::string_view s) {
   if (auto v = parseNumber(s)) return *v;
-  throw ConversionError("not a number: " + quoted(s));
+  throw ConversionError(quoted(s) + " non è un numero");
 }
 
 double cdbl(const Value& v) {
@@ -168,7 +168,7 @@ double val(std::string_view s) {
   if (!anyDigit) return 0;
   // Only a number too long for a double fails here; the old runtime overflowed too.
   if (auto v = readPlain(digits, negative)) return *v;
-  throw OverflowError("number out of range: " + quoted(s));
+  throw OverflowError("numero fuori dai limiti: " + quoted(s));
 }
 
 int16_t cint(std::string_view s) {

@@ -30,7 +30,7 @@ std::string Value::toText() const {
 double Value::toNumber() const {
   switch (kind()) {
     case Kind::Null:
-      throw NullValueError("Null used as a number");
+      throw NullValueError("valore mancante (Null) usato come numero");
     case Kind::Whole:
       return static_cast<double>(whole());
     case Kind::Number:
