@@ -68,6 +68,7 @@ void ImmissioneOrdine::anagr() {
   ordine.recordSource = "SELECT * FROM " + tabella_;
   auto db = database();
   mostrato_ = false;
+  qinvw.setText("");  // what an earlier article had on its line is not this one's
   {
     auto righe = db->openTable(tabella_);
     righe->setIndex("ean");
