@@ -277,6 +277,13 @@ void Conferma::conferma(bool nuovo) {
       scriviTestata(*db);
       fault("testata");
     }
+    if (!nuovo) {
+      if (const std::string no = aggiuntaImpossibile(*db); !no.empty()) {
+        putBack();
+        msgBox(no);
+        return;
+      }
+    }
     if (nuovo) avanzamento_ = 0;
     ProgressBar1.setVisible(true);
     if (nuovo) Command1.setVisible(false);

@@ -110,6 +110,9 @@ class Conferma : public ui::Form {
   virtual bool conTestata(bool nuovo) const { return nuovo && Check2.checked(); }
   // Adds the document header (inside the transaction).
   virtual void scriviTestata(data::Database& db) = 0;
+  // An addition that cannot be made (its document is missing): the message that says so,
+  // empty when it can (inside the transaction).
+  virtual std::string aggiuntaImpossibile(data::Database& /*db*/) { return {}; }
   // Before the loop, with the count of the working lines.
   virtual void primaDelleRighe(bool /*nuovo*/, long /*righe*/) {}
   // Whether the loop visits this line (and advances the progress for it).

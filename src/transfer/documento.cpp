@@ -1,0 +1,133 @@
+#include "transfer/documento.h"
+
+#include "basic/regional.h"
+#include "basic/text.h"
+#include "data/database.h"
+#include "data/numerazione.h"
+#include "state/modulo1.h"
+#include "ui/session.h"
+
+namespace negozio::transfer {
+
+std::string ConfermaDocumento::documentoInesistente(int32_t anno, int32_t numero) {
+  return " Attenzione !! Il documento numero " + std::to_string(numero) + " dell'anno " +
+         std::to_string(anno) + " non esiste: nulla è stato confermato. ";
+}
+
+ConfermaDocumento::ConfermaDocumento(ui::Session& s, const Documento& d)
+    : Conferma(s, d.nome, d.titolo, d.captions), d_(d) {}
+
+// Something to confirm: the working table has lines; their supplier is the document's.
+bool ConfermaDocumento::daConfermare() {
+  Modulo1& m = modulo1();
+  Data1.setDatabase(m.dbTerminale);
+  Data1.recordSource = std::string("SELECT * FROM ") + d_.lavoro + " ";
+  Data1.refresh();
+  data::Recordset& rs = Data1.recordset();
+  if (rs.eof()) {
+    if (*d_.vuoto) msgBox(d_.vuoto);
+    return false;
+  }
+  m.desforSel = rs.field("desfor").toText();
+  return true;
+}
+
+int16_t ConfermaDocumento::utente() {
+  Modulo1& m = modulo1();
+  if (m.codUtente == 0) m.codUtente = 1;
+  return m.codUtente;
+}
+
+double ConfermaDocumento::numero(const data::RecordsetBase& riga, const char* campo) {
+  const Value v = riga.field(campo);
+  return v.isNull() ? 0.0 : v.toNumber();
+}
+
+std::string ConfermaDocumento::aggiuntaImpossibile(data::Database& db) {
+  const Modulo1& m = modulo1();
+  auto rs = db.openRecordset(std::string("SELECT [Numero] FROM ") + d_.testate +
+                             " WHERE Anno = " + std::to_string(m.annoDoc) +
+                             " AND Numero = " + std::to_string(m.numDoc));
+  return rs->eof() ? documentoInesistente(m.annoDoc, m.numDoc) : std::string();
+}
+
+void ConfermaDocumento::registraNumero(data::Database& db, const std::string& tipo) {
+  Modulo1& m = modulo1();
+  m.tipoNumeratore = tipo;
+  data::registraNumero(db, m.codUtente, m.tipoNumeratore.str(), m.annoDoc, m.numDoc);
+}
+
+// The loop's tables; an addition numbers its lines after the document's last one.
+void ConfermaDocumento::primaDelleRighe(bool nuovo, long) {
+  const Modulo1& m = modulo1();
+  auto db = origine();
+  documento_ = db->openTable(d_.righe);
+  listi01_ = db->openTable("listi01");
+  listi01_->setIndex("primary");
+  codean_ = db->openTable("codean");
+  codean_->setIndex("keyean");
+  bns_ = 0;
+  if (!nuovo) {
+    auto rs = db->openRecordset(std::string("SELECT Max(bns) AS ultima FROM ") + d_.righe +
+                                " WHERE bannoc = " + std::to_string(m.annoDoc) +
+                                " AND bnumer = " + std::to_string(m.numDoc));
+    if (!rs->eof() && !rs->field("ultima").isNull())
+      bns_ = regional::clng(rs->field("ultima").toNumber());
+  }
+}
+
+void ConfermaDocumento::dopoLeRighe(bool) {
+  documento_.reset();
+  listi01_.reset();
+  codean_.reset();
+}
+
+ArticoloListino ConfermaDocumento::articolo(const data::TableRecordset& riga) {
+  const Value codcasa = riga.field("codcasa");
+  return cercaArticolo(*listi01_, codcasa.isNull() ? 0 : regional::clng(codcasa.toNumber()),
+                       d_.costo);
+}
+
+std::unique_ptr<data::Recordset> ConfermaDocumento::rigaDelDocumento(const std::string& ean) {
+  const Modulo1& m = modulo1();
+  auto rs = origine()->openRecordset(
+      std::string("SELECT * FROM ") + d_.righe + " WHERE bannoc = " + std::to_string(m.annoDoc) +
+      " and bnumer = " + std::to_string(m.numDoc) + " and eanrig = '" + data::sqlEscape(ean) + "'");
+  if (rs->eof()) return nullptr;
+  return rs;
+}
+
+void ConfermaDocumento::statistica(int32_t codcasa, const char* campoColli, const char* campoData,
+                                   double colli) {
+  listi01_->seek(Value(int64_t{codcasa}));
+  if (listi01_->noMatch()) return;
+  listi01_->edit();
+  listi01_->setField(campoColli, Value(colli));
+  listi01_->setField(campoData, Value(session().clock().today()));
+  listi01_->update();
+}
+
+void ConfermaDocumento::muoviGiacenza(int32_t codcasa, const std::string& ean,
+                                      const char* campoListino, const char* campoEan,
+                                      double quantita) {
+  const auto aggiungi = [quantita](data::TableRecordset& rs, const char* campo) {
+    const Value prima = rs.field(campo);
+    rs.edit();
+    rs.setField(campo, Value((prima.isNull() ? 0.0 : prima.toNumber()) + quantita));
+    rs.update();
+  };
+  listi01_->seek(Value(int64_t{codcasa}));
+  if (!listi01_->noMatch()) aggiungi(*listi01_, campoListino);
+  codean_->seek(Value(ean));
+  if (!codean_->noMatch()) aggiungi(*codean_, campoEan);
+  ricalcolaGiacenze(*listi01_, *codean_, codcasa, ean);
+}
+
+void ConfermaDocumento::chiudi(const std::string& messaggio) {
+  Command1.setVisible(false);
+  Command2.setVisible(false);
+  if (!messaggio.empty()) msgBox(messaggio, {}, ui::Icon::Information);
+  unload();
+}
+
+}  // namespace negozio::transfer

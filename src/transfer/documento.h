@@ -1,0 +1,83 @@
+#pragma once
+// What the confirmations of goods received, supplier orders and returns share beyond the
+// confirmation screen itself: they move the lines of a working table into a document of
+// the back office (a header and numbered lines), look each article up in the price list,
+// record the number of a new document in the counter, and close when done.
+//
+// Everything a confirmation writes (header, lines, counter, article statistics, stock
+// counters, and the deletion of the working lines) is in one file, the one the working
+// lines are read from, and commits in one transaction: after a crash either the document
+// exists and the working lines are gone, or the lines are all still there.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "transfer/conferma.h"
+#include "transfer/righe.h"
+
+namespace negozio::data {
+class Recordset;
+class RecordsetBase;
+}  // namespace negozio::data
+
+namespace negozio::transfer {
+
+// What differs between the three document confirmations besides their steps.
+struct Documento {
+  const char* nome;
+  const char* titolo;
+  ConfermaCaptions captions;
+  const char* testate;  // header table
+  const char* righe;    // document lines
+  const char* lavoro;   // working table
+  const char* costo;    // unit cost of an article: "przart" or "cofart"
+  const char* vuoto;    // message of an empty working table at opening ("" : none)
+};
+
+class ConfermaDocumento : public Conferma {
+ public:
+  // Ours: an addition to a document that does not exist would leave lines without header.
+  static std::string documentoInesistente(int32_t anno, int32_t numero);
+
+ protected:
+  ConfermaDocumento(ui::Session& s, const Documento& d);
+
+  bool daConfermare() override;
+  const char* tabellaTestate() const override { return d_.testate; }
+  std::string tabellaRighe() const override { return d_.lavoro; }
+  void primaDelleRighe(bool nuovo, long righe) override;
+  void dopoLeRighe(bool nuovo) override;
+  std::string aggiuntaImpossibile(data::Database& db) override;
+
+  // Records numDoc in the counter of `tipo` (a new document only).
+  void registraNumero(data::Database& db, const std::string& tipo);
+  // The article of a working line, and the line's barcode in 13 digits.
+  ArticoloListino articolo(const data::TableRecordset& riga);
+  // The next line number of the document.
+  int32_t prossimaRiga() { return ++bns_; }
+  // The document's line with this barcode, ready for editing; null when it has none.
+  std::unique_ptr<data::Recordset> rigaDelDocumento(const std::string& ean);
+  // The back-office user of the document lines: 0 stands for 1.
+  int16_t utente();
+  // The document's lines, the price list and the barcodes, open during the loop.
+  data::TableRecordset& righeDocumento() { return *documento_; }
+  data::TableRecordset& listino() { return *listi01_; }
+  data::TableRecordset& codean() { return *codean_; }
+  // Quantity `quantita` into the stock counters `campoListino`/`campoEan` of the article
+  // and its barcode, then stock recomputed.
+  void muoviGiacenza(int32_t codcasa, const std::string& ean, const char* campoListino,
+                     const char* campoEan, double quantita);
+  // Last quantity and day of the article: `campoColli`/`campoData` of `listi01`.
+  void statistica(int32_t codcasa, const char* campoColli, const char* campoData, double colli);
+  // A number field of the working line (Null counts as 0).
+  static double numero(const data::RecordsetBase& riga, const char* campo);
+  // The screen closes after a confirmation; `messaggio` (information icon) when not empty.
+  void chiudi(const std::string& messaggio);
+
+ private:
+  const Documento& d_;
+  int32_t bns_ = 0;
+  std::unique_ptr<data::TableRecordset> documento_, listi01_, codean_;
+};
+
+}  // namespace negozio::transfer
