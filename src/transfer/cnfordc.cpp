@@ -51,7 +51,6 @@ bool Cnfordc::trasferisci(data::TableRecordset& riga, bool) {
   if (colli == 0) return true;
   const Modulo1& m = modulo1();
   const ArticoloListino a = articolo(riga);
-  if (a.trovato) statistica(a.codice, "qultcar", "dultcar", colli);
   const double quantita = numero(riga, "quantita");
   const std::string ean = eanNormalizzato(riga.field("eanrig").toText());
   data::TableRecordset& d = righeDocumento();
@@ -78,7 +77,13 @@ bool Cnfordc::trasferisci(data::TableRecordset& riga, bool) {
   d.setField("totrig", Value(colli * a.costo * a.imballo));
   d.update();
   fault("riga");
-  muoviGiacenza(a.codice, ean, "qacq", "eacq", quantita);
+  movimento(a.codice, ean,
+            {.campoListino = "qacq",
+             .campoEan = "eacq",
+             .quantita = quantita,
+             .campoColli = "qultcar",
+             .campoData = "dultcar",
+             .colli = colli});
   return true;
 }
 

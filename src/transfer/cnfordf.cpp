@@ -52,7 +52,7 @@ bool Cnfordf::trasferisci(data::TableRecordset& riga, bool nuovo) {
   if (colli == 0) return true;
   const Modulo1& m = modulo1();
   const ArticoloListino a = articolo(riga);
-  if (a.trovato) statistica(a.codice, "colliuo", "datauo", colli);
+  movimento(a.codice, "", {.campoColli = "colliuo", .campoData = "datauo", .colli = colli});
   const double quantita = a.imballo * colli;
   const std::string ean = eanNormalizzato(riga.field("eanrig").toText());
   if (!nuovo) {

@@ -123,7 +123,6 @@ bool Cnfordr::trasferisci(data::TableRecordset& riga, bool nuovo) {
   if (colli == 0) return true;
   const Modulo1& m = modulo1();
   const ArticoloListino a = articolo(riga);
-  if (!nuovo && a.trovato) statistica(a.codice, "colliuo", "datauo", colli);
   const int32_t bns = prossimaRiga();  // advances for merged lines too
   const double quantita = colli * a.imballo;
   const std::string ean = eanNormalizzato(riga.field("eanrig").toText());
@@ -163,7 +162,13 @@ bool Cnfordr::trasferisci(data::TableRecordset& riga, bool nuovo) {
     d.update();
   }
   fault("riga");
-  muoviGiacenza(a.codice, ean, "qres", "eres", quantita);
+  Movimento mv{.campoListino = "qres", .campoEan = "eres", .quantita = quantita};
+  if (!nuovo) {
+    mv.campoColli = "colliuo";
+    mv.campoData = "datauo";
+    mv.colli = colli;
+  }
+  movimento(a.codice, ean, mv);
   return true;
 }
 

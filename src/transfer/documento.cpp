@@ -97,30 +97,8 @@ std::unique_ptr<data::Recordset> ConfermaDocumento::rigaDelDocumento(const std::
   return rs;
 }
 
-void ConfermaDocumento::statistica(int32_t codcasa, const char* campoColli, const char* campoData,
-                                   double colli) {
-  listi01_->seek(Value(int64_t{codcasa}));
-  if (listi01_->noMatch()) return;
-  listi01_->edit();
-  listi01_->setField(campoColli, Value(colli));
-  listi01_->setField(campoData, Value(session().clock().today()));
-  listi01_->update();
-}
-
-void ConfermaDocumento::muoviGiacenza(int32_t codcasa, const std::string& ean,
-                                      const char* campoListino, const char* campoEan,
-                                      double quantita) {
-  const auto aggiungi = [quantita](data::TableRecordset& rs, const char* campo) {
-    const Value prima = rs.field(campo);
-    rs.edit();
-    rs.setField(campo, Value((prima.isNull() ? 0.0 : prima.toNumber()) + quantita));
-    rs.update();
-  };
-  listi01_->seek(Value(int64_t{codcasa}));
-  if (!listi01_->noMatch()) aggiungi(*listi01_, campoListino);
-  codean_->seek(Value(ean));
-  if (!codean_->noMatch()) aggiungi(*codean_, campoEan);
-  ricalcolaGiacenze(*listi01_, *codean_, codcasa, ean);
+void ConfermaDocumento::movimento(int32_t codcasa, const std::string& ean, const Movimento& m) {
+  registraMovimento(*listi01_, *codean_, codcasa, ean, m, Value(session().clock().today()));
 }
 
 void ConfermaDocumento::chiudi(const std::string& messaggio) {

@@ -63,12 +63,9 @@ class ConfermaDocumento : public Conferma {
   data::TableRecordset& righeDocumento() { return *documento_; }
   data::TableRecordset& listino() { return *listi01_; }
   data::TableRecordset& codean() { return *codean_; }
-  // Quantity `quantita` into the stock counters `campoListino`/`campoEan` of the article
-  // and its barcode, then stock recomputed.
-  void muoviGiacenza(int32_t codcasa, const std::string& ean, const char* campoListino,
-                     const char* campoEan, double quantita);
-  // Last quantity and day of the article: `campoColli`/`campoData` of `listi01`.
-  void statistica(int32_t codcasa, const char* campoColli, const char* campoData, double colli);
+  // What the line records on its article and barcode (stock moved, last packages and day);
+  // the day is today's.
+  void movimento(int32_t codcasa, const std::string& ean, const Movimento& m);
   // A number field of the working line (Null counts as 0).
   static double numero(const data::RecordsetBase& riga, const char* campo);
   // The screen closes after a confirmation; `messaggio` (information icon) when not empty.

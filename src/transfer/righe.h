@@ -37,6 +37,25 @@ ArticoloListino cercaArticolo(data::TableRecordset& listi01, int32_t codcasa,
 // 13; longer ones stay.
 std::string eanNormalizzato(std::string_view eanrig);
 
+// What one transferred line records on its article and barcode: a quantity moving into a
+// stock counter ("qacq"/"eacq" goods received, "qres"/"eres" goods returned), and the
+// article's last packages and day ("qultcar"/"dultcar", "colliuo"/"datauo"). A name left
+// null records nothing of that kind.
+struct Movimento {
+  const char* campoListino = nullptr;
+  const char* campoEan = nullptr;
+  double quantita = 0;
+  const char* campoColli = nullptr;
+  const char* campoData = nullptr;
+  double colli = 0;
+};
+
+// Records `m` with one edit of the article (index "primary", key codcasa) and one of the
+// barcode (index "keyean", key the normalised EAN); a counter that moved has its stock
+// recomputed in the same edit. A record not found is skipped.
+void registraMovimento(data::TableRecordset& listi01, data::TableRecordset& codean, int32_t codcasa,
+                       const std::string& ean, const Movimento& m, const Value& oggi);
+
 // Stock after a movement: in `listi01` (index "primary", key codcasa) qgia and valgia, in
 // `codean` (index "keyean", key the normalised EAN) egia. A record not found is skipped.
 void ricalcolaGiacenze(data::TableRecordset& listi01, data::TableRecordset& codean, int32_t codcasa,
