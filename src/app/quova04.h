@@ -3,8 +3,10 @@
 // operator number comes first (typed, or one of the buttons 1 to 5), then entry,
 // consultation, emptying and confirmation of that operator's counted lines. Everything here
 // works on the back-office database. Opening the menu proposes the next inventory number
-// from the counter of the document type "INVENTARIO".
+// from the counter of the document type "INVENTARIO"; confirming turns the operator's
+// counted lines into an inventory document (`invte`, `invmo`) with that number.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +37,15 @@ class Quova04 : public ui::Form {
       "Attenzione  !!  Sei sicuro di voler Cancellare questo inventario ?";
   static constexpr const char* kTitoloCancello = "Cancellazione inventario";
   static constexpr const char* kCancellato = "L'inventario è stato cancellato ";
+  static constexpr const char* kConferma =
+      "Attenzione  !!  Sei sicuro di voler Confermare questo inventario ?";
+  static constexpr const char* kTitoloConferma = "Conferma inventario";
+  static constexpr const char* kNumeroNonCorretto =
+      " Attenzione !!     Numero Inventario non corretto..... ";
+  static constexpr const char* kCreato = "Numero Inventario creato =  ";
+  // A counted barcode the back office does not know still gets a line, under this article.
+  static constexpr const char* kNonTrovato = "AAAAAA Articolo non Trovato !!!!";
+  static constexpr int32_t kArticoloNonTrovato = 999999;
   // Ours: the menu reached before a login has chosen the back office, or its file missing.
   static constexpr const char* kSenzaGestionale =
       "Attenzione!   Archivio del gestionale non disponibile: eseguire prima l'accesso";
@@ -58,6 +69,11 @@ class Quova04 : public ui::Form {
   ui::Button Command2{*this, "Command2", {120, 7560, 8775, 1575}, "Confermo Inventario"};
   ui::Button Command5{*this, "Command5", {120, 9720, 8775, 1575}, "Uscita"};
 
+  // Tests only: called at the named points of a confirmation ("testata", "riga", "commit");
+  // a hook that throws stops the confirmation there, as a failure of the disk or the
+  // database would.
+  std::function<void(const char* point)> faultHook;
+
  private:
   void load();
   // The back-office database; null (the operator told why) when it cannot be opened.
@@ -67,6 +83,15 @@ class Quova04 : public ui::Form {
   void apri(const char* schermo);
   void cancelloInventario();
   void confermoInventario();
+  // The operator's counted lines become one inventory document, all or nothing.
+  void conferma(int16_t operatore);
+  // Whether `numDoc` is still free in `invte`; when another terminal took it meanwhile, the
+  // operator is told and the next free number from the counter is proposed.
+  bool numeroLibero(data::Database& db);
+  void scriviTestata(data::Database& db);
+  void fault(const char* point) {
+    if (faultHook) faultHook(point);
+  }
 };
 
 }  // namespace negozio::app

@@ -1,7 +1,8 @@
 // The inventory menu on a small store logged in from terminal TERM2: the inventory number
 // proposed on opening (and the messages when the document type, its counter or the back
 // office is missing), the operator number every button asks for, the emptying of one
-// operator's counted lines, and the way in from the main screen.
+// operator's counted lines, and the way in from the main screen. The confirmation has its
+// own file.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -227,20 +228,6 @@ TEST_F(Quova04Test, NumberButtonsChooseTheOperator) {
     ASSERT_TRUE(loaded("quova06"));
     loaded("quova06")->unload();
   }
-}
-
-// Confirming the counted lines is not part of the menu yet: it only checks the operator.
-TEST_F(Quova04Test, ConfirmingWritesNothingYet) {
-  countLines(kGestionale, 1, 2);
-  open();
-  const auto before = t_.session().forms();
-  t_.type("quova04", "operw", "1");
-  auto r = t_.click("quova04", "Command2");
-  EXPECT_FALSE(r.failed) << r.error;
-  EXPECT_FALSE(t_.pendingDialog());
-  EXPECT_EQ(t_.session().forms(), before);
-  EXPECT_EQ(rows(kGestionale, "SELECT * FROM invte"), 0);
-  EXPECT_EQ(rows(kGestionale, "SELECT * FROM inventario"), 2);
 }
 
 // --- emptying one operator's count ------------------------------------------------------
