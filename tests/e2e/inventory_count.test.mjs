@@ -75,5 +75,26 @@ test('a stock count from the first scan to the inventory file', async (t) => {
   assert.equal(sql(term.data, backOffice,
     'SELECT oper, count(*), sum(quantita) FROM inventario GROUP BY oper'), '2|3|10.0');
   await term.shot('exported');
+
+  // The count confirmed into an inventory document of the back office.
+  await term.click('quova04', 'Command2');
+  assert.match((await term.dialog()).text, /Confermare questo inventario/);
+  await term.answer('yes');
+  const done = await term.dialog();
+  assert.ok(done && done.text.startsWith('Numero Inventario creato =  '), JSON.stringify(done));
+  const number = done.text.slice('Numero Inventario creato =  '.length).trim();
+  await term.answer('ok');
+  assert.equal(await term.visible('quova04', 'Command2'), false, 'confirmed once');
+  const year = new Date().getFullYear();
+  assert.equal(sql(term.data, backOffice, 'SELECT anno, numero, rtrim(tipodoc) FROM invte'),
+    `${year}|${number}|INVENTARIO`);
+  assert.equal(sql(term.data, backOffice,
+    'SELECT group_concat(rtrim(eanrig) || ":" || quantita, " ") FROM ' +
+    '(SELECT eanrig, quantita FROM invmo ORDER BY bns)'),
+  `${twoA}:5.0 ${others[0]}:4.0 ${others[1]}:1.0`);
+  assert.equal(sql(term.data, backOffice,
+    `SELECT ultnum FROM numeri WHERE rtrim(tipo) = (SELECT rtrim(numeratore) FROM tipodoc ` +
+    `WHERE rtrim(coddoc) = 'INVENTARIO') AND anno = ${year}`), number);
+  await term.shot('confirmed');
   assert.deepEqual(term.pageErrors, []);
 });
