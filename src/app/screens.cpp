@@ -6,6 +6,7 @@
 #include "app/quovam.h"
 #include "entry/screens.h"
 #include "orders/screens.h"
+#include "prices/screens.h"
 #include "state/schermi.h"
 #include "transfer/screens.h"
 #include "ui/session.h"
@@ -18,6 +19,7 @@ void registerScreens(ui::Session& s) {
   orders::registerOrderScreens(s);
   entry::registerEntryScreens(s);
   transfer::registerTransferScreens(s);
+  prices::registerPriceScreens(s);
 }
 
 }  // namespace negozio::app

@@ -133,6 +133,16 @@ TableDef numeri() {
           {unique("primary", {"codutente", "tipo", "anno"})}};
 }
 
+// Register of the selling-price changes made at the terminals: which terminal, when, which
+// article, the price before and after, and how it was set ("P" typed, "R" from a markup on the
+// cost, "M" from a margin). A file made before the register gets it with its first change.
+TableDef variazioniprezzi() {
+  return {"variazioniprezzi",
+          {code("terminale", 20), date("dataora"), whole("codart"), number("prezzoprec"),
+           number("prezzonuovo"), code("modo", 1)},
+          {index("codart", {"codart"}), index("dataora", {"dataora"})}};
+}
+
 TableDef casse() {
   return {"casse", {whole("numero"), text("percorsoint")}, {unique("primary", {"numero"})}};
 }
@@ -250,6 +260,7 @@ std::vector<TableDef> store() {
   for (const char* name : {"testaof", "testao", "reste", "invte"}) t.push_back(header(name));
   for (const char* name : {"ordinif", "ordini", "resmo", "invmo"}) t.push_back(lines(name));
   t.push_back(casse());
+  t.push_back(variazioniprezzi());
   return t;
 }
 

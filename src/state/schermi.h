@@ -51,6 +51,6 @@ inline constexpr std::array tutti = {quovam,   quova01, quova01b, quova01r,  quo
 
 // Named by a menu but not yet on the terminal: their buttons do nothing for now. A screen
 // leaves this list when it is registered (a test holds the two lists to that).
-inline constexpr std::array nonInstallati = {mirt08, quova08, quova08b, sco01};
+inline constexpr std::array nonInstallati = {mirt08, sco01};
 
 }  // namespace negozio::schermi
