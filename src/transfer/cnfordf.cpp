@@ -35,7 +35,7 @@ void Cnfordf::scriviTestata(data::Database& db) {
   t->setField("dataor", Value(datorw.text()));
   t->setField("dscfornitore", Value(text::left(m.desforSel.str(), 35)));
   t->setField("codfor", Value(int64_t{m.codforSel}));
-  t->setField("codlis", Value(m.codListino.str()));
+  t->setField("codlis", Value(codiceListino()));
   t->setField("fl1ts", Value(" "));
   t->setField("fl3ts", Value("N"));
   t->setField("fl2ts", Value("O"));

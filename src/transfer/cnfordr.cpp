@@ -97,7 +97,7 @@ void Cnfordr::scriviTestata(data::Database& db) {
   t->setField("dataor", Value(datorw.text()));
   t->setField("dsccliente", Value(text::left(m.desforSel.str(), 35)));
   t->setField("cliente", Value(int64_t{m.codforSel}));
-  t->setField("codlis", Value(m.codListino.str()));
+  t->setField("codlis", Value(codiceListino()));
   t->setField("fl1ts", Value(" "));
   t->setField("regis", Value("P"));
   t->setField("datafa", Value(session().clock().today()));

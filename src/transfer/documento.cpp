@@ -32,10 +32,23 @@ bool ConfermaDocumento::daConfermare() {
   return true;
 }
 
+// The operator may type another number before ticking. What is not a whole number from 1
+// up ("abc", "-3", one too large) would become a document 0 or below: the box is emptied
+// instead, so that the confirmation asks for the number.
+void ConfermaDocumento::sceltaNuovo() {
+  Conferma::sceltaNuovo();
+  if (modulo1().numDoc < 1) numerow.setText("");
+}
+
 int16_t ConfermaDocumento::utente() {
   Modulo1& m = modulo1();
   if (m.codUtente == 0) m.codUtente = 1;
   return m.codUtente;
+}
+
+std::string ConfermaDocumento::codiceListino() const {
+  const std::string listino = modulo1().codListino.trimmed();
+  return listino.empty() ? std::string("01") : listino;
 }
 
 double ConfermaDocumento::numero(const data::RecordsetBase& riga, const char* campo) {

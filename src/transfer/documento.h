@@ -43,6 +43,11 @@ class ConfermaDocumento : public Conferma {
   ConfermaDocumento(ui::Session& s, const Documento& d);
 
   bool daConfermare() override;
+  void sceltaNuovo() override;
+  // A new document always takes its header and number: ticking its box a second time
+  // unticks it but leaves its button, and lines without a header would belong to no
+  // document until the next new one took them over.
+  bool conTestata(bool nuovo) const override { return nuovo; }
   const char* tabellaTestate() const override { return d_.testate; }
   std::string tabellaRighe() const override { return d_.lavoro; }
   void primaDelleRighe(bool nuovo, long righe) override;
@@ -59,6 +64,9 @@ class ConfermaDocumento : public Conferma {
   std::unique_ptr<data::Recordset> rigaDelDocumento(const std::string& ean);
   // The back-office user of the document lines: 0 stands for 1.
   int16_t utente();
+  // The store's price list for a header: the grid screens blank it when they open, and a
+  // document always belongs to a list, "01" when no screen has set one since.
+  std::string codiceListino() const;
   // The document's lines, the price list and the barcodes, open during the loop.
   data::TableRecordset& righeDocumento() { return *documento_; }
   data::TableRecordset& listino() { return *listi01_; }
