@@ -272,6 +272,9 @@ void Conferma::conferma(bool nuovo) {
     if (conTestata(nuovo)) {
       if (!numeroLibero(*db)) {
         putBack();
+        // The numbers were proposed again: the choice goes with them (a returns screen
+        // whose supplier now has an open note offers only the addition).
+        sceltaIniziale();
         return;
       }
       scriviTestata(*db);

@@ -646,6 +646,10 @@ TEST_F(TwoTerminals, TheLaterReturnOfASupplierGoesToTheNoteTheFirstOpened) {
   t2_.ok();
   EXPECT_EQ(headers(kResi), "1 ");
   EXPECT_EQ(working(kResi), "9102:1 ");
+  // The refused screen offers at once what it would offer opened again: the open note.
+  EXPECT_FALSE(t2_.control(kResi.nome, "Command1").visible());
+  EXPECT_TRUE(t2_.control(kResi.nome, "Command2").visible());
+  EXPECT_EQ(t2_.text(kResi.nome, "numulw"), "1");
 
   t2_.click(kResi.nome, "Annulla");
   t2_.start(kResi.nome);
