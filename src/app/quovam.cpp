@@ -5,6 +5,7 @@
 #include "basic/text.h"
 #include "state/modulo1.h"
 #include "state/schermi.h"
+#include "transfer/pubblicazione.h"
 #include "ui/colours.h"
 #include "ui/session.h"
 
@@ -73,6 +74,10 @@ void Quovam::load() {
   m.dbTerminale = m.unitaDati + kTerminale;
   selfor.setVisible(true);
   pippa.setVisible(false);
+
+  // Order files of confirmations that the last run committed but could not finish get their
+  // names; temporary files of confirmations that never committed go.
+  transfer::riprendiAllAvvio(session());
 
   // A failed import leaves the old article tables (it is one transaction) and its file,
   // so the terminal can still work and the next start tries again.

@@ -147,6 +147,14 @@ TableDef casse() {
   return {"casse", {whole("numero"), text("percorsoint")}, {unique("primary", {"numero"})}};
 }
 
+// Files published together with a confirmation: from the commit that confirmed the document
+// until the file has its final name, a row names the file (Windows name), the temporary file
+// written beside it, and its text, so that a program stopped in between finishes the file at
+// its next start.
+TableDef pubblicazioni() {
+  return {"pubblicazioni", {text("file"), text("temporaneo"), text("contenuto")}, {}};
+}
+
 // Document headers and lines. Each field lists the tables that carry it; the key of a
 // header is unique so that a number taken meanwhile by another terminal is refused.
 struct DocField {
@@ -261,6 +269,7 @@ std::vector<TableDef> store() {
   for (const char* name : {"ordinif", "ordini", "resmo", "invmo"}) t.push_back(lines(name));
   t.push_back(casse());
   t.push_back(variazioniprezzi());
+  t.push_back(pubblicazioni());
   return t;
 }
 

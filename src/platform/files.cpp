@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,7 +86,7 @@ std::string encodeLines(const std::vector<std::string>& lines) {
 }
 
 // Writes all of `data`; the errno of the failure, or 0.
-int writeAll(int fd, const std::string& data) {
+int writeAll(int fd, std::string_view data) {
   size_t done = 0;
   while (done < data.size()) {
     const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -98,11 +99,14 @@ int writeAll(int fd, const std::string& data) {
   return 0;
 }
 
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr size_t kSuffixDigits = 12;
+
 std::string randomSuffix() {
   thread_local std::mt19937_64 gen(std::random_device{}() ^ (uint64_t(::getpid()) << 32));
   static constexpr char kHex[] = "0123456789abcdef";
   std::string s;
-  for (uint64_t v = gen(), k = 0; k < 12; ++k, v >>= 4) s += kHex[v & 15];
+  for (uint64_t v = gen(), k = 0; k < kSuffixDigits; ++k, v >>= 4) s += kHex[v & 15];
   return s;
 }
 
@@ -228,16 +232,21 @@ void appendLines(const fs::path& file, const std::vector<std::string>& lines) {
 }
 
 fs::path writeLinesTemporary(const fs::path& file, const std::vector<std::string>& lines) {
+  return writeTemporary(file, encodeLines(lines));
+}
+
+fs::path writeTemporary(const fs::path& file, std::string_view bytes) {
   // A leading dot keeps the half-written file out of folder listings and patterns.
   fs::path temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    temporary = file.parent_path() / ("." + file.filename().string() + ".tmp-" + randomSuffix());
+    temporary =
+        file.parent_path() / ("." + file.filename().string() + kTemporaryMark + randomSuffix());
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || attempt > 10))
       failErrno("Impossibile scrivere il file", file);
   }
-  int err = writeAll(fd, encodeLines(lines));
+  int err = writeAll(fd, bytes);
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
@@ -247,11 +256,72 @@ fs::path writeLinesTemporary(const fs::path& file, const std::vector<std::string
   return temporary;
 }
 
+bool isTemporaryName(std::string_view name) {
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
+  const std::string_view suffix = name.substr(mark + std::string_view(kTemporaryMark).size());
+  return suffix.size() == kSuffixDigits &&
+         suffix.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 void commitFile(const fs::path& temporary, const fs::path& file) {
   if (::rename(temporary.c_str(), file.c_str()) != 0) {
     failErrno("Impossibile salvare il file", file);
   }
   syncFolder(file.parent_path());
+}
+
+std::optional<std::string> readBytes(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    failErrno("Impossibile leggere il file", file);
+  }
+  std::string out;
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      fail("Impossibile leggere il file", file, err);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+bool renameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+      failErrno("Impossibile salvare il file", to);
+    // A file system without an atomic no-replace rename: a hard link refuses an existing
+    // name just as well; without hard links, test and rename.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+    } else if (errno == EEXIST) {
+      return false;
+    } else {
+      struct stat st;
+      if (::lstat(to.c_str(), &st) == 0) return false;
+      if (::rename(from.c_str(), to.c_str()) != 0) failErrno("Impossibile salvare il file", to);
+    }
+  }
+  syncFolder(to.parent_path());
+  return true;
+}
+
+fs::path keepAside(const fs::path& file) {
+  const std::string stem = file.stem().string();
+  for (int n = 1;; ++n) {
+    const fs::path kept = file.parent_path() / (stem + "." + std::to_string(n) + ".bak");
+    if (renameNoReplace(file, kept)) return kept;
+    if (n >= 100000) fail("Impossibile conservare il file", file, EEXIST);
+  }
 }
 
 // ---- folders ----

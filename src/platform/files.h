@@ -38,10 +38,23 @@ void writeLines(const std::filesystem::path& file, const std::vector<std::string
 // Appends lines in Windows-1252 with CR LF.
 void appendLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // Writes `lines` to a temporary file beside `file`; commitFile() renames it into place.
-// Used where a file and database rows must land together.
 std::filesystem::path writeLinesTemporary(const std::filesystem::path& file,
                                           const std::vector<std::string>& lines);
 void commitFile(const std::filesystem::path& temporary, const std::filesystem::path& file);
+// Writes `bytes` as they are to a new temporary file beside `file`, forced to disk. Its name
+// is hidden (a leading dot) and recognised by isTemporaryName().
+std::filesystem::path writeTemporary(const std::filesystem::path& file, std::string_view bytes);
+// Whether a folder entry is a temporary file written by writeTemporary() or
+// writeLinesTemporary(): ".<name>.tmp-" followed by twelve hexadecimal digits.
+bool isTemporaryName(std::string_view name);
+// The whole content of a file, byte for byte; nullopt when there is no such file.
+std::optional<std::string> readBytes(const std::filesystem::path& file);
+// Renames `from` to `to` unless `to` exists (false then, and nothing moves), and makes the
+// rename durable. Never replaces a file, even one that appears meanwhile.
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Moves a file aside, beside itself, under the first free name "<stem>.<n>.bak" (n from 1),
+// and returns that name. The file keeps its content; nothing is overwritten.
+std::filesystem::path keepAside(const std::filesystem::path& file);
 
 // First file matching a Windows pattern such as "C:\vovezavazud\articoli*.*" ("*" and "?"
 // wildcards in the last component, case-insensitive), in the order the folder lists them

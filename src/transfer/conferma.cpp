@@ -9,8 +9,8 @@
 #include "basic/text.h"
 #include "data/connection.h"
 #include "data/database.h"
-#include "platform/files.h"
 #include "state/modulo1.h"
+#include "transfer/pubblicazione.h"
 #include "ui/session.h"
 
 namespace negozio::transfer {
@@ -29,7 +29,8 @@ struct ScreenState {
   int16_t avanzamento;
 };
 
-// A temporary file that is removed unless it was renamed into place.
+// The temporary file of a publication: removed unless the transaction that records it
+// committed (the publication then owns it).
 class TemporaryFile {
  public:
   explicit TemporaryFile(fs::path p) : p_(std::move(p)) {}
@@ -39,48 +40,10 @@ class TemporaryFile {
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const fs::path& path() const { return p_; }
-  void renamed() { p_.clear(); }
+  void committed() { p_.clear(); }
 
  private:
   fs::path p_;
-};
-
-// The file that a rename is about to replace, kept under a second name (a hard link) so
-// that a failure before the commit can put it back.
-class Replaced {
- public:
-  explicit Replaced(const fs::path& file) : file_(file) {
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
-    std::string name = ".";
-    name += file_.filename().string();
-    name += ".prev";
-    const fs::path keep = file_.parent_path() / name;
-    fs::remove(keep, ec);
-    fs::create_hard_link(file_, keep, ec);
-    if (!ec) keep_ = keep;
-  }
-  ~Replaced() {
-    std::error_code ec;
-    if (!keep_.empty()) fs::remove(keep_, ec);
-  }
-  Replaced(const Replaced&) = delete;
-  Replaced& operator=(const Replaced&) = delete;
-  // The rename is undone: the previous file comes back, or the new one goes.
-  void restore() {
-    std::error_code ec;
-    if (keep_.empty()) {
-      fs::remove(file_, ec);
-    } else {
-      fs::rename(keep_, file_, ec);
-      if (!ec) keep_.clear();
-    }
-  }
-
- private:
-  fs::path file_;
-  fs::path keep_;
 };
 
 }  // namespace
@@ -101,9 +64,13 @@ std::string Conferma::numeroOccupato(int32_t preso, int32_t proposto) {
          std::to_string(proposto) + " ";
 }
 
-std::string Conferma::fileNonScritto(const std::string& windowsName, const std::string& why) {
+std::string Conferma::fileNonScritto(const std::string& windowsName) {
   return " Attenzione !! Impossibile scrivere il file " + windowsName +
-         " : nulla è stato confermato. (" + why + ") ";
+         " : nulla è stato confermato. ";
+}
+
+std::string Conferma::fileNonScritto(const std::string& windowsName, const std::string&) {
+  return fileNonScritto(windowsName);
 }
 
 Conferma::Conferma(ui::Session& s, std::string name, std::string caption, const ConfermaCaptions& c)
@@ -264,10 +231,12 @@ void Conferma::conferma(bool nuovo) {
   righeFile_.clear();
   auto db = origine();
   auto term = terminale();
+  riprendi(*db);
   // Both paths name one file after every login; should they not, each gets its own.
   data::Transaction tx(db->connection());
   std::optional<data::Transaction> txTerm;
   if (term != db) txTerm.emplace(term->connection());
+  std::optional<PubblicazionePreparata> pubblicazione;
   try {
     if (conTestata(nuovo)) {
       if (!numeroLibero(*db)) {
@@ -307,44 +276,60 @@ void Conferma::conferma(bool nuovo) {
     }
     dopoLeRighe(nuovo);
 
+    // The file is written now and recorded with the rows; it takes its name after the
+    // commit, so that the document and its file are one outcome.
     std::optional<TemporaryFile> temporary;
     if (!file_.empty()) {
       try {
-        platform::ensureFolder(file_.parent_path());
-        temporary.emplace(platform::writeLinesTemporary(file_, righeFile_));
+        pubblicazione = preparaPubblicazione(*db, session().root(), fileWindows_, righeFile_);
       } catch (const FileError& e) {
+        session().log(name() + ": " + e.what());
         putBack();
-        msgBox(fileNonScritto(fileWindows_, e.what()));
+        msgBox(fileNonScritto(fileWindows_));
         return;
       }
+      temporary.emplace(pubblicazione->temporaneo);
       fault("file");
     }
-    std::optional<Replaced> replaced;
-    if (temporary) {
-      fault("rinomina");
-      replaced.emplace(file_);
-      try {
-        platform::commitFile(temporary->path(), file_);
-      } catch (const FileError& e) {
-        putBack();
-        msgBox(fileNonScritto(fileWindows_, e.what()));
-        return;
-      }
-      temporary->renamed();
-    }
-    try {
-      fault("commit");
-      tx.commit();
-    } catch (...) {
-      if (replaced) replaced->restore();
-      throw;
-    }
+    fault("commit");
+    tx.commit();
+    if (temporary) temporary->committed();
     if (txTerm) txTerm->commit();
   } catch (...) {
     putBack();
     throw;
   }
+  if (pubblicazione) pubblica(pubblicazione->id);
   concluso(nuovo);
+}
+
+// After the commit the confirmation stands whatever happens to its file: a file that cannot
+// take its name yet stays recorded and is completed by the next confirmation or start.
+void Conferma::pubblica(int64_t id) {
+  try {
+    fault("rinomina");
+    const auto esito = completaPubblicazione(*origine(), session().root(), id);
+    if (esito && !esito->conservato.empty()) {
+      session().log(name() + ": " + esito->file + " esisteva già, conservato come " +
+                    esito->conservato);
+      msgBox(fileConservato(*esito), {}, ui::Icon::Exclamation);
+    }
+  } catch (const std::exception& e) {
+    session().log(name() + ": file " + fileWindows_ + " in sospeso: " + e.what());
+    msgBox(fileInSospeso(fileWindows_), {}, ui::Icon::Exclamation);
+  }
+}
+
+// Publications that a stop or a failure left recorded in this database are completed
+// before a new confirmation writes anything.
+void Conferma::riprendi(data::Database& db) {
+  const Ripresa r = riprendiPubblicazioni(db, session().root(), {});
+  for (const Pubblicato& p : r.completate) {
+    session().log(name() + ": completato il file " + p.file);
+    if (!p.conservato.empty()) msgBox(fileConservato(p), {}, ui::Icon::Exclamation);
+  }
+  for (const NonCompletata& n : r.nonCompletate)
+    session().log(name() + ": file " + n.file + " ancora in sospeso: " + n.motivo);
 }
 
 }  // namespace negozio::transfer

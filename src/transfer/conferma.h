@@ -4,10 +4,11 @@
 // progress bar, the checks before a confirmation and the loop over the working lines.
 //
 // A confirmation is all-or-nothing: its database work runs in one transaction on the
-// working database, and a file the screen writes is written under a temporary name and
-// renamed into place just before the commit. A failure anywhere leaves the working lines,
-// the documents and the file as they were; only a crash between the rename and the commit
-// can leave a file whose lines are still to confirm (sent twice, never lost).
+// working database, and a file the screen writes is published with that transaction
+// (pubblicazione.h): written under a temporary name and recorded before the commit, given
+// its name after it. A failure or a stop anywhere leaves the working lines, the documents
+// and the file all as they were or all confirmed; an earlier file of the same name is
+// kept aside, never replaced.
 //
 // Each screen derives from Conferma, sets its captions and fills the hooks below.
 #include <cstdint>
@@ -53,8 +54,10 @@ class Conferma : public ui::Form {
   static constexpr const char* kNumeroMancante =
       " Attenzione !!     Devi Inserire il numero dell' Ordine ";
   static constexpr const char* kNessunArticolo = " Attenzione !! Non esisteno articoli inseriti ";
-  // Our own: a number another terminal used meanwhile, a file that cannot be written.
+  // Our own: a number another terminal used meanwhile, a file that cannot be written (the
+  // reason goes to the log, not on screen).
   static std::string numeroOccupato(int32_t preso, int32_t proposto);
+  static std::string fileNonScritto(const std::string& windowsName);
   static std::string fileNonScritto(const std::string& windowsName, const std::string& why);
 
   ui::Label Label1{*this, "Label1", {240, 360, 3495, 375}};
@@ -75,8 +78,9 @@ class Conferma : public ui::Form {
   ui::DataControl Data3{*this};  // last line number
 
   // Tests only: called at the named points of a confirmation ("testata", "riga", "file",
-  // "rinomina", "commit"); a hook that throws stops the confirmation there, as a failure
-  // of the disk or the database would.
+  // "commit", then "rinomina" after the commit, before the file takes its name); a hook
+  // that throws stops the confirmation there, as a failure of the disk or the database
+  // would.
   std::function<void(const char* point)> faultHook;
 
   // Position of the progress bar, kept for the life of the screen: an addition continues
@@ -144,6 +148,8 @@ class Conferma : public ui::Form {
   bool controlli();
   // false when another terminal took the number meanwhile (a new one is proposed).
   bool numeroLibero(data::Database& db);
+  void riprendi(data::Database& db);
+  void pubblica(int64_t id);
   long contaRighe(data::Database& db);
   void avanza();
 

@@ -10,7 +10,9 @@
 #include "app/demo_store.h"
 #include "app/screens.h"
 #include "data/database.h"
+#include "platform/paths.h"
 #include "test_terminal.h"
+#include "transfer/pubblicazione.h"
 
 namespace fs = std::filesystem;
 using namespace negozio;
@@ -72,6 +74,34 @@ TEST_F(QuovamTest, TerminalNameChoosesTheOrderTable) {
     EXPECT_EQ(s.t.modulo1().dbTerminale, "c:\\vovezavazud\\dati.mdb");
     EXPECT_EQ(s.t.modulo1().codUtente, 1);
   }
+}
+
+// The last run stopped after committing an order and before its file took its name, and
+// another confirmation stopped before its commit: the start finishes the first file and
+// removes the second one's temporary file.
+TEST_F(QuovamTest, StartUpFinishesOrderFilesLeftByTheLastRun) {
+  const fs::path folder = dir_ / "c/vovezavazud/ordinivovezavazud";
+  const platform::DataRoot root(dir_);
+  fs::path orphan;
+  {
+    data::Engine engine;
+    auto db = engine.open(dir_ / "c/vovezavazud/dati.sqlite");
+    data::Transaction committed(db->connection());
+    transfer::preparaPubblicazione(*db, root, "C:\\vovezavazud\\ordinivovezavazud\\ORD_1.txt",
+                                   {"A;1,00"});
+    committed.commit();
+    data::Transaction stopped(db->connection());
+    orphan = transfer::preparaPubblicazione(
+                 *db, root, "C:\\vovezavazud\\ordinivovezavazud\\ORD_2.txt", {"B;1,00"})
+                 .temporaneo;
+  }
+  ASSERT_TRUE(fs::exists(orphan));
+  Started s(dir_);
+  EXPECT_TRUE(fs::exists(folder / "ORD_1.txt"));
+  EXPECT_FALSE(fs::exists(orphan));
+  EXPECT_FALSE(fs::exists(folder / "ORD_2.txt"));
+  EXPECT_EQ(count(dir_, "vovezavazud/dati.sqlite", "SELECT count(*) FROM pubblicazioni"), 0);
+  EXPECT_EQ(s.t.pendingTexts(), std::vector<std::string>{});
 }
 
 TEST_F(QuovamTest, StartUpImportsThePendingArticleFileOnce) {

@@ -178,6 +178,50 @@ TEST_F(PlatformFilesTest, TemporaryFileAppearsOnlyOnCommit) {
   EXPECT_EQ(listing(dir_), std::vector<std::string>{"ordine.txt"});
 }
 
+TEST(TemporaryNames, AreTheHiddenNamesOfTemporaryFilesOnly) {
+  struct Case {
+    const char* name;
+    bool temporary;
+  } cases[] = {{".ordine.txt.tmp-0123456789ab", true},
+               {".a.tmp-ffffffffffff", true},
+               {"ordine.txt.tmp-0123456789ab", false},    // not hidden
+               {".ordine.txt.tmp-0123456789a", false},    // eleven digits
+               {".ordine.txt.tmp-0123456789abc", false},  // thirteen
+               {".ordine.txt.tmp-0123456789AB", false},
+               {".tmp-0123456789ab", false},
+               {".ordine.txt.prev", false},
+               {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(p::isTemporaryName(c.name), c.temporary) << c.name;
+}
+
+TEST_F(PlatformFilesTest, TemporaryFilesHaveTemporaryNames) {
+  const fs::path file = dir_ / "ordine.txt";
+  const fs::path temporary = p::writeTemporary(file, "A;1,00\r\n");
+  EXPECT_TRUE(p::isTemporaryName(temporary.filename().string()));
+  EXPECT_EQ(p::readBytes(temporary), "A;1,00\r\n");
+  EXPECT_EQ(p::readBytes(file), std::nullopt);
+}
+
+// A published file never replaces another: the rename refuses, and an earlier file is moved
+// to the first free ".<n>.bak" name.
+TEST_F(PlatformFilesTest, RenamesNeverReplaceAFile) {
+  writeRaw(dir_ / "nuovo", "nuovo");
+  writeRaw(dir_ / "ordine.txt", "primo");
+  EXPECT_FALSE(p::renameNoReplace(dir_ / "nuovo", dir_ / "ordine.txt"));
+  EXPECT_EQ(readRaw(dir_ / "ordine.txt"), "primo");
+  EXPECT_EQ(readRaw(dir_ / "nuovo"), "nuovo");
+
+  EXPECT_EQ(p::keepAside(dir_ / "ordine.txt"), dir_ / "ordine.1.bak");
+  EXPECT_TRUE(p::renameNoReplace(dir_ / "nuovo", dir_ / "ordine.txt"));
+  writeRaw(dir_ / "ordine.3.bak", "terzo");
+  EXPECT_EQ(p::keepAside(dir_ / "ordine.txt"), dir_ / "ordine.2.bak");
+  EXPECT_EQ(listing(dir_),
+            (std::vector<std::string>{"ordine.1.bak", "ordine.2.bak", "ordine.3.bak"}));
+  EXPECT_EQ(readRaw(dir_ / "ordine.1.bak"), "primo");
+  EXPECT_EQ(readRaw(dir_ / "ordine.2.bak"), "nuovo");
+  expectFileErrorNaming([&] { p::renameNoReplace(dir_ / "assente", dir_ / "x"); }, dir_ / "x");
+}
+
 TEST_F(PlatformFilesTest, FailuresNameTheFile) {
   const fs::path missing = dir_ / "assente.txt";
   expectFileErrorNaming([&] { p::deleteFile(missing); }, missing);

@@ -21,6 +21,7 @@
 #include "state/modulo1.h"
 #include "test_terminal.h"
 #include "transfer/cnford.h"
+#include "transfer/pubblicazione.h"
 #include "transfer/screens.h"
 
 using namespace negozio;
@@ -391,13 +392,13 @@ TEST_F(CnfordTest, AFileThatCannotBeWrittenIsReportedAndNothingIsConfirmed) {
   EXPECT_FALSE(control("ProgressBar1").visible());
 }
 
-// A failure at any point leaves the lines, the header and the file all before or all after
-// the confirmation; the operator can then confirm again.
-TEST_F(CnfordTest, AFailureAnywhereLeavesAllOrNothing) {
+// A failure at any point before the commit leaves the lines, the header and the file as
+// they were; the operator can then confirm again.
+TEST_F(CnfordTest, AFailureBeforeTheCommitLeavesNothing) {
   struct Case {
     const char* point;
     int nth;
-  } cases[] = {{"testata", 1}, {"riga", 2}, {"file", 1}, {"rinomina", 1}, {"commit", 1}};
+  } cases[] = {{"testata", 1}, {"riga", 2}, {"file", 1}, {"commit", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point);
     exec("DELETE FROM ordine2");
@@ -434,8 +435,91 @@ TEST_F(CnfordTest, AFailureAnywhereLeavesAllOrNothing) {
   }
 }
 
-// An addition file already there (not yet sent) comes back when the addition fails late.
-TEST_F(CnfordTest, AFailedAdditionPutsBackTheFileItWasReplacing) {
+// After the commit the order stands: a file that cannot take its name yet is recorded, the
+// operator is told, and the next confirmation or the next start of the terminal finishes it.
+TEST_F(CnfordTest, AFileThatCannotTakeItsNameAfterTheCommitIsFinishedLater) {
+  const fs::path file = folder() / "TERM2_ORD_NUOVO_15_NEGOZIO.txt";
+  for (const char* finisher : {"confirmation", "start"}) {
+    SCOPED_TRACE(finisher);
+    exec("DELETE FROM testa WHERE numero >= 15");
+    fs::remove_all(folder());
+    addLine("ordine2", "A1", kAcqua, "2");
+    addLine("ordine2", "A2", kAcqua, "4");
+    open();
+    screen().faultHook = [](const char* point) {
+      if (std::string(point) == "rinomina") throw std::runtime_error("guasto simulato");
+    };
+    const ui::EventResult r = t_.click("cnford", "Command1");
+    EXPECT_FALSE(r.failed);
+    ASSERT_TRUE(t_.pendingDialog());
+    EXPECT_EQ(t_.pendingDialog()->text,
+              transfer::fileInSospeso(std::string(Cnford::kCartella) + file.filename().string()));
+    t_.ok();
+    EXPECT_EQ(headers(), "3 14 15 ");
+    EXPECT_EQ(lines(), "");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(rows("SELECT * FROM pubblicazioni"), 1);
+    EXPECT_TRUE(control("Label3").visible());
+    t_.click("cnford", "Annulla");
+
+    if (std::string(finisher) == "confirmation") {
+      addLine("ordine2", "B1", kAcqua, "1");
+      open();
+      t_.click("cnford", "Command1");
+      EXPECT_EQ(readFile(folder() / "TERM2_ORD_NUOVO_16_NEGOZIO.txt"), "B1;1,00\r\n");
+      t_.click("cnford", "Annulla");
+    } else {
+      transfer::riprendiAllAvvio(t_.session());
+    }
+    EXPECT_EQ(t_.pendingTexts(), std::vector<std::string>{});
+    EXPECT_EQ(readFile(file), "A1;2,00\r\nA2;4,00\r\n");
+    EXPECT_EQ(rows("SELECT * FROM pubblicazioni"), 0);
+    EXPECT_EQ(folderListing().find(".tmp-"), std::string::npos) << folderListing();
+  }
+}
+
+// A file of the same name may already have been transmitted: it is kept under another name,
+// never replaced, and the operator is told where it is.
+TEST_F(CnfordTest, AnEarlierFileOfTheSameNameIsKeptAside) {
+  const fs::path aggiunta = folder() / "TERM2_ORD_AGGIUNTA_14_NEGOZIO.txt";
+  const fs::path nuovo = folder() / "TERM2_ORD_NUOVO_15_NEGOZIO.txt";
+  std::ofstream(aggiunta, std::ios::binary) << "PRIMA;1,00\r\n";
+  std::ofstream(nuovo, std::ios::binary) << "ANNO SCORSO;1,00\r\n";  // numbers restart yearly
+  struct Step {
+    bool addition;
+    const char* code;
+    const fs::path& file;
+    const char* kept;
+  } steps[] = {{true, "SECONDA", aggiunta, "TERM2_ORD_AGGIUNTA_14_NEGOZIO.1.bak"},
+               {true, "TERZA", aggiunta, "TERM2_ORD_AGGIUNTA_14_NEGOZIO.2.bak"},
+               {false, "NUOVO", nuovo, "TERM2_ORD_NUOVO_15_NEGOZIO.1.bak"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.code);
+    addLine("ordine2", step.code, kAcqua, "1");
+    open();
+    if (step.addition) t_.click("cnford", "Check1");
+    t_.click("cnford", step.addition ? "Command2" : "Command1");
+    const std::string windows = std::string(Cnford::kCartella) + step.file.filename().string();
+    EXPECT_EQ(t_.pendingTexts(),
+              std::vector<std::string>{transfer::fileConservato({windows, step.kept})});
+    t_.ok();
+    t_.click("cnford", "Annulla");
+  }
+  EXPECT_EQ(readFile(folder() / "TERM2_ORD_AGGIUNTA_14_NEGOZIO.1.bak"), "PRIMA;1,00\r\n");
+  EXPECT_EQ(readFile(folder() / "TERM2_ORD_AGGIUNTA_14_NEGOZIO.2.bak"),
+            "SECONDA;1,00" + std::string(45, ' ') + "\r\n");
+  EXPECT_EQ(readFile(aggiunta), "TERZA;1,00" + std::string(47, ' ') + "\r\n");
+  EXPECT_EQ(readFile(folder() / "TERM2_ORD_NUOVO_15_NEGOZIO.1.bak"), "ANNO SCORSO;1,00\r\n");
+  EXPECT_EQ(readFile(nuovo), "NUOVO;1,00\r\n");
+  EXPECT_EQ(headers(), "3 14 15 ");
+  EXPECT_EQ(folderListing(),
+            "TERM2_ORD_AGGIUNTA_14_NEGOZIO.1.bak TERM2_ORD_AGGIUNTA_14_NEGOZIO.2.bak "
+            "TERM2_ORD_AGGIUNTA_14_NEGOZIO.txt TERM2_ORD_NUOVO_15_NEGOZIO.1.bak "
+            "TERM2_ORD_NUOVO_15_NEGOZIO.txt ");
+}
+
+// An addition file already there (not yet sent) stays as it was when the addition fails.
+TEST_F(CnfordTest, AFailedAdditionLeavesTheEarlierFileAlone) {
   const fs::path file = folder() / "TERM2_ORD_AGGIUNTA_14_NEGOZIO.txt";
   std::ofstream(file, std::ios::binary) << "OLD;1,00\r\n";
   addLine("ordine2", "NEW", kAcqua, "1");

@@ -1,0 +1,211 @@
+#include "transfer/pubblicazione.h"
+
+#include <set>
+#include <system_error>
+
+#include "basic/errors.h"
+#include "data/catalog.h"
+#include "data/connection.h"
+#include "data/database.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "state/modulo1.h"
+#include "transfer/cnford.h"
+#include "ui/session.h"
+
+namespace negozio::transfer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTabella = "pubblicazioni";
+
+struct Registrata {
+  int64_t id = 0;
+  std::string file;        // Windows name
+  std::string temporaneo;  // name beside it
+  std::string contenuto;   // UTF-8, CR LF line ends
+};
+
+// Files created before the table was part of the catalogue get it with their first
+// publication.
+bool tabellaPresente(data::Connection& c) {
+  return !c.columns(kTabella).empty();
+}
+
+void creaTabella(data::Connection& c) {
+  if (!tabellaPresente(c)) c.exec(data::ddl(*data::findTable(data::DatabaseKind::Store, kTabella)));
+}
+
+std::vector<Registrata> registrate(data::Connection& c, std::optional<int64_t> id) {
+  std::vector<Registrata> out;
+  if (!tabellaPresente(c)) return out;
+  auto st = c.prepare(id ? "SELECT rowid, file, temporaneo, contenuto FROM pubblicazioni "
+                           "WHERE rowid = ?"
+                         : "SELECT rowid, file, temporaneo, contenuto FROM pubblicazioni "
+                           "ORDER BY rowid");
+  if (id) st->bind(1, Value(*id));
+  while (st->step())
+    out.push_back({st->column(0).whole(), st->column(1).toText(), st->column(2).toText(),
+                   st->column(3).toText()});
+  st->reset();
+  return out;
+}
+
+void elimina(data::Connection& c, int64_t id) {
+  auto st = c.prepare("DELETE FROM pubblicazioni WHERE rowid = ?");
+  st->bind(1, Value(id));
+  st->step();
+  st->reset();
+}
+
+// One spelling per folder, so that a file of it is recognised whichever way it was named.
+fs::path cartella(const fs::path& folder) {
+  return (folder / "").lexically_normal().parent_path();
+}
+
+std::string nomeBreve(const std::string& windowsName) {
+  const size_t cut = windowsName.find_last_of("\\/");
+  return cut == std::string::npos ? windowsName : windowsName.substr(cut + 1);
+}
+
+// Gives a recorded file its final name. Safe to repeat after a stop at any instant: until
+// the rename the temporary file exists, so whatever carries the final name then is an
+// earlier file; once the temporary file is gone, the final file holds the recorded text.
+Pubblicato completa(const Registrata& r, const platform::DataRoot& root) {
+  const fs::path file = root.resolve(r.file);
+  const std::string bytes = platform::toCp1252(r.contenuto);
+  fs::path temporaneo = file.parent_path() / r.temporaneo;
+  Pubblicato esito{r.file, {}};
+  if (platform::readBytes(temporaneo) != bytes) {
+    // Renamed already: the program stopped before the record went.
+    if (platform::readBytes(file) == bytes) return esito;
+    // Lost or damaged (someone cleaned the folder): written again from the recorded text.
+    std::error_code ec;
+    fs::remove(temporaneo, ec);
+    platform::ensureFolder(file.parent_path());
+    temporaneo = platform::writeTemporary(file, bytes);
+  }
+  // A file system without an atomic no-replace rename links the final name first: a stop
+  // before the temporary name went leaves one file under both names.
+  std::error_code ec;
+  if (fs::equivalent(temporaneo, file, ec)) {
+    fs::remove(temporaneo, ec);
+    return esito;
+  }
+  while (!platform::renameNoReplace(temporaneo, file))
+    esito.conservato = platform::keepAside(file).filename().string();
+  return esito;
+}
+
+}  // namespace
+
+PubblicazionePreparata preparaPubblicazione(data::Database& db, const platform::DataRoot& root,
+                                            const std::string& windowsName,
+                                            const std::vector<std::string>& lines) {
+  std::string contenuto;
+  for (const std::string& line : lines) {
+    contenuto += line;
+    contenuto += "\r\n";
+  }
+  const fs::path file = root.resolve(windowsName);
+  platform::ensureFolder(file.parent_path());
+  PubblicazionePreparata p;
+  p.temporaneo = platform::writeTemporary(file, platform::toCp1252(contenuto));
+  try {
+    data::Connection& c = db.connection();
+    creaTabella(c);
+    auto st = c.prepare("INSERT INTO pubblicazioni (file, temporaneo, contenuto) VALUES (?, ?, ?)");
+    st->bind(1, Value(windowsName));
+    st->bind(2, Value(p.temporaneo.filename().string()));
+    st->bind(3, Value(contenuto));
+    st->step();
+    st->reset();
+    p.id = c.lastInsertRowId();
+  } catch (...) {
+    std::error_code ec;
+    fs::remove(p.temporaneo, ec);
+    throw;
+  }
+  return p;
+}
+
+std::optional<Pubblicato> completaPubblicazione(data::Database& db, const platform::DataRoot& root,
+                                                int64_t id) {
+  data::Connection& c = db.connection();
+  // The write lock: a publication is completed once, by one terminal.
+  data::Transaction tx(c);
+  const std::vector<Registrata> r = registrate(c, id);
+  if (r.empty()) return std::nullopt;
+  Pubblicato esito = completa(r.front(), root);
+  elimina(c, id);
+  tx.commit();
+  return esito;
+}
+
+Ripresa riprendiPubblicazioni(data::Database& db, const platform::DataRoot& root,
+                              const std::vector<std::string>& cartelle) {
+  data::Connection& c = db.connection();
+  data::Transaction tx(c);
+  Ripresa out;
+  std::set<fs::path> folders;
+  for (const std::string& nome : cartelle) folders.insert(cartella(root.resolve(nome)));
+  std::set<fs::path> waiting;  // temporary files of publications still recorded
+  for (const Registrata& r : registrate(c, std::nullopt)) {
+    const fs::path folder = cartella(root.resolve(r.file).parent_path());
+    folders.insert(folder);
+    try {
+      out.completate.push_back(completa(r, root));
+      elimina(c, r.id);
+    } catch (const std::exception& e) {
+      out.nonCompletate.push_back({r.file, e.what()});
+      waiting.insert(folder / r.temporaneo);
+    }
+  }
+  for (const fs::path& folder : folders) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::path& p = it->path();
+      if (!platform::isTemporaryName(p.filename().string()) || waiting.count(p)) continue;
+      std::error_code removed;
+      if (fs::remove(p, removed)) ++out.temporaneiEliminati;
+    }
+  }
+  tx.commit();
+  return out;
+}
+
+void riprendiAllAvvio(ui::Session& s) {
+  try {
+    auto db = s.engine().open(s.root().database(s.modulo1().dbTerminale));
+    const Ripresa r = riprendiPubblicazioni(*db, s.root(), {Cnford::kCartella});
+    for (const Pubblicato& p : r.completate) {
+      s.log("File di un ordine confermato completato all'avvio: " + p.file);
+      if (!p.conservato.empty()) s.msgBox(fileConservato(p), {}, ui::Icon::Exclamation);
+    }
+    if (r.temporaneiEliminati > 0)
+      s.log("File temporanei di conferme non concluse eliminati: " +
+            std::to_string(r.temporaneiEliminati));
+    for (const NonCompletata& n : r.nonCompletate) {
+      s.log("File di un ordine confermato non completato: " + n.file + ": " + n.motivo);
+      s.msgBox(fileInSospeso(n.file), {}, ui::Icon::Critical);
+    }
+  } catch (const std::exception& e) {
+    // A terminal without its database says so when the operator logs in.
+    s.log(std::string("Ripresa dei file degli ordini non riuscita: ") + e.what());
+  }
+}
+
+std::string fileConservato(const Pubblicato& p) {
+  return " Attenzione !! Il file " + nomeBreve(p.file) +
+         " esisteva già: il file precedente è stato conservato come " + p.conservato + " ";
+}
+
+std::string fileInSospeso(const std::string& windowsName) {
+  return " Attenzione !! La conferma è registrata, ma il file " + nomeBreve(windowsName) +
+         " non è ancora nella cartella degli ordini: sarà completato alla prossima conferma o "
+         "al prossimo avvio. ";
+}
+
+}  // namespace negozio::transfer

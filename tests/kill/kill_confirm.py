@@ -1,0 +1,550 @@
+#!/usr/bin/env python3
+"""Confirmations killed with SIGKILL on the real server, and confirmations of two servers at once.
+
+Kill test: on a small demo store, a confirmation screen confirms a large working table through
+the HTTP API of `negozio serve`; the server is killed with SIGKILL at a random instant of the
+confirmation, started again, a session is opened (its start finishes what the killed run left),
+and the screen's invariant is checked: the document and everything that goes with it exist
+together, complete, or none of it does, and no temporary file is left. The next round goes on
+from whatever the kill left.
+
+Two servers: two `negozio serve` processes of two terminals on one store confirm at the same
+instant; no number is given twice, and the terminal that came second confirms under the next.
+
+Each confirmation screen is a Case: how to fill its working table, how to reach it after
+the login, which button confirms, the database it commits to, and the invariant. Add a screen
+by adding a Case to CASES.
+
+A third of the kills fall anywhere in the confirmation, a third in the stretch from the moment
+its file shows on disk until it has its final name, a third right after the commit (seen in
+the database's shared-memory index), where a file is still to take its name.
+
+    kill_confirm.py --binary build/negozio [--kills 50] [--lines 2000] [--screen cnford]
+                    [--concurrent 3] [--seed N] [--keep]
+"""
+
+import argparse
+import http.client
+import json
+import os
+import random
+import re
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+TEMPORARY = re.compile(r"^\..+\.tmp-[0-9a-f]{12}$")
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---- the server and its HTTP API ------------------------------------------------------------
+
+
+class Server:
+    """`negozio serve` on a free loopback port, for one terminal."""
+
+    def __init__(self, binary, data, terminal, log_dir):
+        self.binary, self.data, self.terminal = binary, data, terminal
+        self.log_path = os.path.join(log_dir, f"serve-{terminal}.log")
+        self.proc = None
+        self.port = None
+
+    def start(self):
+        log = open(self.log_path, "ab")
+        self.proc = subprocess.Popen(
+            [self.binary, "serve", "--data", self.data, "--listen", "127.0.0.1:0",
+             "--terminal", self.terminal],
+            stdout=subprocess.PIPE, stderr=log)
+        log.close()
+        line = self.proc.stdout.readline().decode(errors="replace")
+        m = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
+        if not m:
+            self.proc.kill()
+            self.proc.wait()
+            raise Failure(f"serve did not start: {line!r} (log {self.log_path})")
+        self.port = int(m.group(1))
+
+    def kill(self):
+        os.kill(self.proc.pid, signal.SIGKILL)
+        self.proc.wait()
+        self.proc.stdout.close()
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        if self.proc:
+            self.proc.stdout.close()
+
+
+class Client:
+    """One browser session: its cookie, the state it was last answered."""
+
+    def __init__(self, port):
+        self.port = port
+        self.cookie = None
+        self.state = None
+
+    def _request(self, method, path, body=None):
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
+        headers = {"Content-Type": "application/json"}
+        if self.cookie:
+            headers["Cookie"] = self.cookie
+        conn.request(method, path, json.dumps(body) if body is not None else None, headers)
+        res = conn.getresponse()
+        data = res.read()
+        cookie = res.getheader("Set-Cookie")
+        if cookie:
+            self.cookie = cookie.split(";", 1)[0]
+        conn.close()
+        return res.status, json.loads(data) if data else None
+
+    def open(self):
+        status, self.state = self._request("GET", "/api/state")
+        expect(status == 200, f"GET /api/state answered {status}")
+        return self.state
+
+    def event(self, form, control, kind="click", **extra):
+        status, state = self._request("POST", "/api/event",
+                                      {"form": form, "control": control, "type": kind, **extra})
+        expect(status == 200, f"{kind} on {form}.{control} answered {status}: "
+                              f"{(state or {}).get('error')}")
+        self.state = state
+        return state
+
+    def click(self, form, control):
+        return self.event(form, control)
+
+    def ok(self):
+        return self.event("", "", "answer", text="ok")
+
+    def send_click(self, form, control):
+        """Sends a touch without waiting for its answer (the server is about to be killed)."""
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
+        conn.request("POST", "/api/event",
+                     json.dumps({"form": form, "control": control, "type": "click"}),
+                     {"Content-Type": "application/json", "Cookie": self.cookie})
+        return conn
+
+    def text(self, form, control):
+        for f in self.state["forms"]:
+            if f["name"] == form:
+                for c in f["controls"]:
+                    if c["name"] == control:
+                        return c.get("text", "")
+        raise Failure(f"{form}.{control} not on screen (active {self.state.get('active')})")
+
+    def dialog(self):
+        return self.state.get("dialog")
+
+
+# ---- the store -----------------------------------------------------------------------------
+
+
+class Store:
+    def __init__(self, binary, root, articles):
+        os.makedirs(root, exist_ok=True)
+        self.dir = os.path.join(root, "store")
+        subprocess.run([binary, "init", "--demo", self.dir, "--articles", str(articles)],
+                       check=True, stdout=subprocess.DEVNULL)
+        self.terminal_db = os.path.join(self.dir, "c", "vovezavazud", "dati.sqlite")
+
+    def sql(self, query, args=(), many=None):
+        con = sqlite3.connect(self.terminal_db, timeout=30)
+        try:
+            if many is not None:
+                con.executemany(query, many)
+                con.commit()
+                return None
+            rows = con.execute(query, args).fetchall()
+            con.commit()
+            return rows
+        finally:
+            con.close()
+
+    def folder(self, *windows_parts):
+        return os.path.join(self.dir, "c", *windows_parts)
+
+
+def colli_text(colli):
+    """A quantity as the order file writes it: "##0.00" with a decimal comma."""
+    return f"{colli:.2f}".replace(".", ",")
+
+
+# ---- confirmation screens ------------------------------------------------------------------
+
+
+class Cnford:
+    """The store-order confirmation "Conferma Ordine " of this terminal.
+
+    One outcome: a header in `testa`, its order file with every line that has a quantity, those
+    lines gone from the order table and the terminal's weight list emptied; or none of it.
+    """
+
+    name = "cnford"
+    button = ("cnford", "Command1")  # "Confermi Nuovo Ordine"
+    order_table = {"TERM2": "ordine2", "TERM5": "ordine5"}
+
+    def __init__(self, store, terminal="TERM2"):
+        self.store = store
+        self.terminal = terminal
+        self.table = self.order_table[terminal]
+        self.folder = store.folder("vovezavazud", "ordinivovezavazud")
+        self.database = store.terminal_db  # where the confirmation commits
+        self.eans = [r[0] for r in store.sql("SELECT eanare FROM codean ORDER BY rowid LIMIT 50")]
+        self.batch = 0
+
+    # The working lines: a new batch whenever the last one was confirmed. Every 250th line has
+    # no quantity: it stays in the table whatever happens.
+    def setup(self, lines):
+        pending = self.store.sql(f"SELECT count(*) FROM {self.table} WHERE colli <> 0")[0][0]
+        if pending == 0:
+            self.batch += 1
+            rows = [(i + 1, 0, self.eans[i % len(self.eans)],
+                     f"{self.terminal}-{self.batch:04d}-{i:04d}", 0 if i % 250 == 249 else i % 7 + 1)
+                    for i in range(lines)]
+            self.store.sql(f"INSERT INTO {self.table} (nseq, codcasa, eanrig, codafo, colli) "
+                           "VALUES (?, ?, ?, ?, ?)", many=rows)
+        self.store.sql("INSERT INTO pesoprodotti (codart, operatore, pesoprodotto) "
+                       "VALUES (1, ?, 1.5)", (self.terminal,))
+        self.lines = self.store.sql(f"SELECT codafo, colli FROM {self.table} ORDER BY rowid")
+
+    # quovam "ACCEDI", "Ordini", quova01 "Confermo Ordine".
+    def open(self, client):
+        client.click("quovam", "Command3")
+        client.click("quovam", "Command12")
+        client.click("quova01", "Command4")
+        expect(client.state["active"] == "cnford", f"cnford not shown: {client.state['active']}")
+        self.year = int(client.text("cnford", "annow"))
+        self.file_name = client.text("cnford", "numerow")
+        m = re.match(rf"{self.terminal}_ORD_NUOVO_(\d+)_", self.file_name)
+        expect(m, f"unexpected order file name {self.file_name!r}")
+        self.number = int(m.group(1))
+
+    def _header(self):
+        return self.store.sql("SELECT count(*) FROM testa WHERE anno = ? AND numero = ?",
+                              (self.year, self.number))[0][0]
+
+    def _pending_record(self):
+        try:
+            return self.store.sql("SELECT count(*) FROM pubblicazioni")[0][0]
+        except sqlite3.OperationalError:
+            return 0
+
+    def _temporaries(self):
+        if not os.path.isdir(self.folder):
+            return []
+        return [n for n in os.listdir(self.folder) if TEMPORARY.match(n)]
+
+    def file_phase(self):
+        """The instant the confirmation's file shows on disk (temporary or final), if it has."""
+        try:
+            names = os.listdir(self.folder)
+        except FileNotFoundError:
+            return None
+        if self.file_name in names:
+            return "final"
+        if any(TEMPORARY.match(n) and n.startswith("." + self.file_name) for n in names):
+            return "temporary"
+        return None
+
+    def outcome_after_kill(self):
+        """Where the kill fell, read from disk before the restart (for the figures)."""
+        final = os.path.exists(os.path.join(self.folder, self.file_name))
+        if not self._header():
+            return "before the commit, temporary file left" if self._temporaries() \
+                else "before the commit"
+        if self._pending_record():
+            return "after the commit, file still recorded" if not final \
+                else "after the rename, record still there"
+        return "confirmed and published"
+
+    def check(self):
+        """The invariant, after the restart and the start of a session."""
+        expect(not self._temporaries(), f"temporary files left: {self._temporaries()}")
+        expect(self._pending_record() == 0, "a publication is still recorded")
+        if self._header():
+            path = os.path.join(self.folder, self.file_name)
+            left = self.store.sql(f"SELECT codafo, colli FROM {self.table} ORDER BY rowid")
+            weights = self.store.sql("SELECT count(*) FROM pesoprodotti WHERE operatore = ?",
+                                     (self.terminal,))[0][0]
+            expect(os.path.exists(path), f"header {self.number} without its file {self.file_name}")
+            with open(path, "rb") as f:
+                content = f.read().decode("cp1252")
+            sent = [(c, q) for c, q in self.lines if q != 0]
+            expected = "".join(f"{c};{colli_text(q)}\r\n" for c, q in sent)
+            expect(content == expected,
+                   f"{self.file_name}: {content.count(chr(10))} lines, {len(sent)} expected")
+            expect(left == [(c, q) for c, q in self.lines if q == 0],
+                   f"{len(left)} lines left in {self.table} with the header written")
+            expect(weights == 0, "weights left with the header written")
+            return "confirmed"
+        self.check_untouched()
+        return "not confirmed"
+
+    def check_untouched(self):
+        """Nothing of this terminal's confirmation happened (another may have taken the number)."""
+        path = os.path.join(self.folder, self.file_name)
+        left = self.store.sql(f"SELECT codafo, colli FROM {self.table} ORDER BY rowid")
+        weights = self.store.sql("SELECT count(*) FROM pesoprodotti WHERE operatore = ?",
+                                 (self.terminal,))[0][0]
+        expect(not os.path.exists(path), f"file {self.file_name} without its header")
+        expect(left == self.lines, f"lines of {self.table} changed without a header")
+        expect(weights > 0, "weights gone without a header")
+
+    def check_store(self):
+        """Across rounds: one file per header of this terminal, nothing else in the folder."""
+        numbers = [r[0] for r in self.store.sql("SELECT numero FROM testa WHERE anno = ?",
+                                                (self.year,))]
+        expect(len(numbers) == len(set(numbers)), "a number given twice")
+        files = sorted(os.listdir(self.folder)) if os.path.isdir(self.folder) else []
+        for name in files:
+            m = re.match(r"^(TERM\d)_ORD_NUOVO_(\d+)_.*\.txt$", name)
+            expect(m, f"unexpected file in the order folder: {name}")
+            expect(int(m.group(2)) in numbers, f"{name} has no header")
+
+
+CASES = {"cnford": Cnford}
+
+
+# ---- the kill test -------------------------------------------------------------------------
+
+
+def start_session(server, case):
+    """Starts the server and a session; the start finishes what a killed run left."""
+    server.start()
+    client = Client(server.port)
+    client.open()
+    while client.dialog():
+        print(f"  message at start: {client.dialog().get('text')!r}")
+        client.ok()
+    return client
+
+
+def wait_for_phase(case, phases, deadline):
+    """Polls the folder until the file reaches one of `phases`; the instant, or None."""
+    while time.perf_counter() < deadline:
+        if case.file_phase() in phases:
+            return time.perf_counter()
+    return None
+
+
+class CommitWatch:
+    """Sees a transaction commit on the database the server writes: SQLite counts the
+    transactions of a WAL database in the header of its shared-memory index (-shm)."""
+
+    def __init__(self, database):
+        self.fd = os.open(database + "-shm", os.O_RDONLY)
+        self.start = self.count()
+
+    def count(self):
+        return os.pread(self.fd, 4, 8)
+
+    def wait(self, deadline):
+        while time.perf_counter() < deadline:
+            if self.count() != self.start:
+                return time.perf_counter()
+        return None
+
+    def close(self):
+        os.close(self.fd)
+
+
+def confirm_and_watch(client, case):
+    """A confirmation without a kill: how long it takes, and how long its file stays
+    temporary (from the file written, through the commit, to its final name)."""
+    started = time.perf_counter()
+    conn = client.send_click(*case.button)
+    seen = wait_for_phase(case, ("temporary", "final"), started + 30)
+    final = wait_for_phase(case, ("final",), started + 30)
+    res = conn.getresponse()
+    client.state = json.loads(res.read())
+    conn.close()
+    took = time.perf_counter() - started
+    expect(res.status == 200 and client.dialog() is None,
+           f"confirming answered {res.status}, message {client.dialog()}")
+    window = final - seen if seen and final else 0.0
+    return took, window
+
+
+def kill_test(args, binary, work):
+    store = Store(binary, work, args.articles)
+    rng = random.Random(args.seed)
+    results = {}
+    for name in args.screen:
+        case = CASES[name](store)
+        server = Server(binary, store.dir, case.terminal, work)
+        where, outcomes = {}, {}
+        try:
+            # One confirmation without a kill: it must succeed, and it gives the duration
+            # the kills are spread over.
+            case.setup(args.lines)
+            client = start_session(server, case)
+            case.open(client)
+            duration, window = confirm_and_watch(client, case)
+            expect(case.check() == "confirmed", "the confirmation without a kill did not confirm")
+            server.stop()
+            started = time.monotonic()
+            for k in range(args.kills):
+                case.setup(args.lines)
+                client = start_session(server, case)
+                case.open(client)
+                commits = CommitWatch(case.database)
+                conn = client.send_click(*case.button)
+                sent = time.perf_counter()
+                # Every other kill anywhere in the confirmation; the others fall in the short
+                # stretch from the moment its file shows on disk until it has its final name,
+                # where the commit and the rename are.
+                if k % 3 == 0:
+                    at = sent + rng.uniform(0, duration * 1.2)
+                elif k % 3 == 1:
+                    seen = wait_for_phase(case, ("temporary", "final"), sent + duration * 3)
+                    at = (seen or sent) + rng.uniform(0, window * 1.5 + 0.0005)
+                else:
+                    # Right after the commit, where the file is still to take its name.
+                    committed = commits.wait(sent + duration * 3)
+                    at = (committed or sent) + rng.uniform(0, 0.00006)
+                while time.perf_counter() < at:
+                    pass
+                server.kill()
+                commits.close()
+                conn.close()
+                w = case.outcome_after_kill()
+                where[w] = where.get(w, 0) + 1
+                client = start_session(server, case)
+                try:
+                    o = case.check()
+                    case.check_store()
+                except Failure as e:
+                    raise Failure(f"{name}, kill {k + 1} ({w}): {e}") from None
+                outcomes[o] = outcomes.get(o, 0) + 1
+                server.stop()
+            elapsed = time.monotonic() - started
+        finally:
+            if server.proc and server.proc.poll() is None:
+                server.stop()
+        results[name] = (duration, where, outcomes, elapsed)
+        print(f"{name}: {args.kills} kills in {elapsed:.1f} s, invariant held every time "
+              f"(a confirmation of {args.lines} lines takes {duration * 1000:.0f} ms, its file "
+              f"{window * 1000:.2f} ms from written to named)")
+        for w, n in sorted(where.items()):
+            print(f"  killed {w}: {n}")
+        for o, n in sorted(outcomes.items()):
+            print(f"  after the restart, {o}: {n}")
+    return results
+
+
+# ---- two servers at once -------------------------------------------------------------------
+
+
+def concurrent_test(args, binary, work):
+    """Two terminals, two server processes, one store: both confirm at the same instant."""
+    store = Store(binary, work, args.articles)
+    cases = [Cnford(store, "TERM2"), Cnford(store, "TERM5")]
+    servers = [Server(binary, store.dir, c.terminal, work) for c in cases]
+    try:
+        for s in servers:
+            s.start()
+        for round_ in range(args.concurrent):
+            clients = []
+            for case, server in zip(cases, servers):
+                case.setup(args.lines // 4)
+                client = Client(server.port)
+                client.open()
+                case.open(client)
+                clients.append(client)
+            expect(cases[0].number == cases[1].number, "the two screens proposed different numbers")
+            barrier = threading.Barrier(2)
+            errors = []
+
+            def confirm(client, case):
+                try:
+                    barrier.wait()
+                    client.click(*case.button)
+                except Exception as e:  # reported below
+                    errors.append(e)
+
+            threads = [threading.Thread(target=confirm, args=(c, k)) for c, k in zip(clients, cases)]
+            for t in threads:
+                t.start()
+            for t in threads:
+                t.join()
+            expect(not errors, f"round {round_ + 1}: {errors}")
+            told = [i for i, c in enumerate(clients) if c.dialog()]
+            expect(len(told) == 1, f"round {round_ + 1}: {len(told)} terminals told, one expected")
+            loser, winner = cases[told[0]], cases[1 - told[0]]
+            text = clients[told[0]].dialog()["text"]
+            expect(f"numero {winner.number} " in text and f"proposto: {winner.number + 1}" in text,
+                   f"unexpected message {text!r}")
+            expect(winner.check() == "confirmed", "the first terminal did not confirm")
+            loser.check_untouched()
+            # The one told confirms under the number proposed.
+            client = clients[told[0]]
+            client.ok()
+            loser.file_name = client.text("cnford", "numerow")
+            loser.number += 1
+            expect(f"_NUOVO_{loser.number}_" in loser.file_name, loser.file_name)
+            client.click(*loser.button)
+            expect(loser.check() == "confirmed", "the second terminal could not confirm after")
+            for c in cases:
+                c.check_store()
+        print(f"two servers, simultaneous confirmations in {args.concurrent} round(s): "
+              "one number each, the later terminal told every time")
+    finally:
+        for s in servers:
+            s.stop()
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--binary", default=os.environ.get("NEGOZIO_BIN", "build/negozio"))
+    p.add_argument("--kills", type=int, default=50)
+    p.add_argument("--lines", type=int, default=2000)
+    p.add_argument("--articles", type=int, default=60)
+    p.add_argument("--screen", action="append", choices=sorted(CASES))
+    p.add_argument("--concurrent", type=int, default=3, help="rounds with two servers (0: none)")
+    p.add_argument("--seed", type=int, default=None)
+    p.add_argument("--keep", action="store_true", help="keep the store and the server logs")
+    args = p.parse_args()
+    args.screen = args.screen or sorted(CASES)
+    if args.seed is None:
+        args.seed = random.randrange(1 << 30)
+    binary = os.path.abspath(args.binary)
+    work = tempfile.mkdtemp(prefix="negozio-kill-")
+    print(f"kill test: seed {args.seed}, store in {work}")
+    ok = False
+    try:
+        if args.kills > 0:
+            kill_test(args, binary, os.path.join(work, "kill"))
+        if args.concurrent > 0:
+            concurrent_test(args, binary, os.path.join(work, "concurrent"))
+        ok = True
+    except Failure as e:
+        print(f"FAILED: {e}", file=sys.stderr)
+    finally:
+        if ok and not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+        else:
+            print(f"store and server logs kept in {work}", file=sys.stderr if not ok else sys.stdout)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
