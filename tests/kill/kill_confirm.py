@@ -19,7 +19,8 @@ A third of the kills fall anywhere in the confirmation, a third in the stretch f
 its file shows on disk until it has its final name, a third right after the commit (seen in
 the database's shared-memory index), where a file is still to take its name.
 
-    kill_confirm.py --binary build/negozio [--kills 50] [--lines 2000] [--screen cnford]
+    kill_confirm.py --binary build/negozio [--kills 50] [--lines 2000]
+                    [--screen cnford|cnfordc|cnfordf|cnfordr|inventario]
                     [--concurrent 3] [--seed N] [--keep]
 """
 
@@ -137,9 +138,12 @@ class Client:
 
     def send_click(self, form, control):
         """Sends a touch without waiting for its answer (the server is about to be killed)."""
+        return self.send_event(form, control, "click")
+
+    def send_event(self, form, control, kind, **extra):
         conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
         conn.request("POST", "/api/event",
-                     json.dumps({"form": form, "control": control, "type": "click"}),
+                     json.dumps({"form": form, "control": control, "type": kind, **extra}),
                      {"Content-Type": "application/json", "Cookie": self.cookie})
         return conn
 
@@ -165,9 +169,10 @@ class Store:
         subprocess.run([binary, "init", "--demo", self.dir, "--articles", str(articles)],
                        check=True, stdout=subprocess.DEVNULL)
         self.terminal_db = os.path.join(self.dir, "c", "vovezavazud", "dati.sqlite")
+        self.back_office_db = os.path.join(self.dir, "c", "zoror", "dati.sqlite")
 
-    def sql(self, query, args=(), many=None):
-        con = sqlite3.connect(self.terminal_db, timeout=30)
+    def sql(self, query, args=(), many=None, db=None):
+        con = sqlite3.connect(db or self.terminal_db, timeout=30)
         try:
             if many is not None:
                 con.executemany(query, many)
@@ -321,7 +326,226 @@ class Cnford:
             expect(int(m.group(2)) in numbers, f"{name} has no header")
 
 
-CASES = {"cnford": Cnford}
+class Documento:
+    """A confirmation into a document of the back office: goods received, a supplier order,
+    a return, an inventory. Everything is in the back office's file and commits at once.
+
+    One outcome: the header, its lines (one per working line with a quantity), the counter
+    `numeri` at the document's number, the stock counters moved by the lines, and the working
+    lines gone (the inventory keeps its counted lines); or none of it.
+    """
+
+    terminal = "TERM2"
+    has_file = False
+    success = ()           # the message a confirmation ends with, if any
+    stock = None           # (listi01 counter, SQL of the quantity the lines move) or None
+    keeps_lines = False    # the inventory's counted lines stay
+
+    def __init__(self, store):
+        self.store = store
+        self.database = store.back_office_db
+        self.articles = self.sql(
+            "SELECT l.codart, (SELECT eanare FROM codean c WHERE c.codare = l.codart "
+            "ORDER BY rowid LIMIT 1), l.imbart FROM listi01 l WHERE EXISTS "
+            "(SELECT 1 FROM codean c WHERE c.codare = l.codart) ORDER BY l.codart LIMIT 50")
+
+    def sql(self, query, args=(), many=None):
+        return self.store.sql(query, args, many, db=self.database)
+
+    def send(self, client):
+        return client.send_click(*self.button)
+
+    def file_phase(self):
+        return None
+
+    # Every fifth line has no packages: it leaves no trace in the document.
+    def fill(self, lines):
+        raise NotImplementedError
+
+    def setup(self, lines):
+        if not self.keeps_lines:
+            # A return note is registered once confirmed, so that every round makes a new one.
+            self.sql("UPDATE reste SET regis = 'R'")
+        if self.sql(f"SELECT count(*) FROM {self.working}")[0][0] == 0:
+            self.fill(lines)
+        self.lines = self.sql(f"SELECT * FROM {self.working} ORDER BY rowid")
+        self.counted = self.sql(f"SELECT count(*) FROM {self.working} WHERE {self.quantity} <> 0")[0][0]
+        if self.stock:
+            self.stock_before = self.sql(f"SELECT total({self.stock[0]}) FROM listi01")[0][0]
+            self.moved = self.sql(self.stock[1])[0][0]
+
+    def ultnum(self):
+        rows = self.sql("SELECT ultnum FROM numeri WHERE rtrim(tipo) = ? AND anno = ?",
+                        (self.tipo, self.year))
+        return rows[0][0] if rows else None
+
+    def open(self, client):
+        self.navigate(client)
+        expect(client.state["active"] == self.form, f"{self.form} not shown: {client.state['active']}")
+        self.year = int(client.text(self.form, "annow"))
+        self.number = int(client.text(self.form, "numerow"))
+        self.ultnum_before = self.ultnum()
+
+    def supplier(self, client):
+        client.click("quovam", "Command6")  # ALTRI
+        # Pending supplier work goes straight to the supplier menu; otherwise one is chosen.
+        if client.state["active"] != "quovaf":
+            client.event("quovam", "Grid1", "click", row=1, col=2)
+            client.click("quovam", "Command8")
+
+    def _header(self):
+        return self.sql(f"SELECT count(*) FROM {self.headers} WHERE anno = ? AND numero = ?",
+                        (self.year, self.number))[0][0]
+
+    def _doc_lines(self):
+        return self.sql(f"SELECT count(*) FROM {self.doc} WHERE bannoc = ? AND bnumer = ?",
+                        (self.year, self.number))[0][0]
+
+    def outcome_after_kill(self):
+        return "confirmed" if self._header() else "before the commit"
+
+    def check(self):
+        if self._header():
+            expect(self._doc_lines() == self.counted,
+                   f"{self._doc_lines()} lines in the document, {self.counted} expected")
+            left = self.sql(f"SELECT * FROM {self.working} ORDER BY rowid")
+            expect(left == (self.lines if self.keeps_lines else []),
+                   f"{len(left)} working lines left with the document written")
+            if self.ultnum_before is not None:
+                expect(self.ultnum() == self.number, f"counter at {self.ultnum()}, not {self.number}")
+            if self.stock:
+                now = self.sql(f"SELECT total({self.stock[0]}) FROM listi01")[0][0]
+                expect(abs(now - self.stock_before - self.moved) < 1e-6,
+                       f"{self.stock[0]} moved by {now - self.stock_before}, not {self.moved}")
+            return "confirmed"
+        self.check_untouched()
+        return "not confirmed"
+
+    def check_untouched(self):
+        expect(self._doc_lines() == 0, "document lines without their header")
+        left = self.sql(f"SELECT * FROM {self.working} ORDER BY rowid")
+        expect(left == self.lines, "working lines changed without a header")
+        expect(self.ultnum() == self.ultnum_before, "counter moved without a header")
+        if self.stock:
+            now = self.sql(f"SELECT total({self.stock[0]}) FROM listi01")[0][0]
+            expect(abs(now - self.stock_before) < 1e-6, "stock moved without a header")
+
+    def check_store(self):
+        numbers = [r[0] for r in self.sql(f"SELECT numero FROM {self.headers} WHERE anno = ?",
+                                          (self.year,))]
+        expect(len(numbers) == len(set(numbers)), "a number given twice")
+        orphans = self.sql(f"SELECT count(*) FROM {self.doc} d WHERE NOT EXISTS (SELECT 1 FROM "
+                           f"{self.headers} h WHERE h.anno = d.bannoc AND h.numero = d.bnumer)")[0][0]
+        expect(orphans == 0, f"{orphans} document lines without a header")
+
+
+class Cnfordc(Documento):
+    name = form = "cnfordc"
+    button = ("cnfordc", "Command1")
+    working, quantity, headers, doc, tipo = "carico", "colli", "testaof", "ordinif", "CF"
+    stock = ("qacq", "SELECT total(quantita) FROM carico WHERE colli <> 0")
+
+    def fill(self, lines):
+        rows = [(1, a[0], a[1], (i % 5), (i % 5) * (a[2] or 1), "FORNITORE", 1)
+                for i, a in ((i, self.articles[i % len(self.articles)]) for i in range(lines))]
+        self.sql("INSERT INTO carico (oper, codcasa, eanrig, colli, quantita, desfor, codfor) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?)", many=rows)
+
+    def navigate(self, client):
+        self.supplier(client)
+        client.click("quovaf", "Command2")
+        client.click("quova01b", "Command3")
+
+
+class Cnfordf(Documento):
+    name = form = "cnfordf"
+    button = ("cnfordf", "Command1")
+    success = ("Ordine Fornitore creato con successo ",)
+    working, quantity, headers, doc, tipo = "ordine", "colli", "testao", "ordini", "OF"
+
+    def fill(self, lines):
+        rows = [(i + 1, a[0], a[1], (i % 5), "FORNITORE", 1)
+                for i, a in ((i, self.articles[i % len(self.articles)]) for i in range(lines))]
+        self.sql("INSERT INTO ordine (nseq, codcasa, eanrig, colli, desfor, codfor) "
+                 "VALUES (?, ?, ?, ?, ?, ?)", many=rows)
+
+    def navigate(self, client):
+        self.supplier(client)
+        client.click("quovaf", "Command1")
+        client.click("mirt07", "Command1")
+        client.click("quova01f", "Command3")
+
+
+class Cnfordr(Documento):
+    name = form = "cnfordr"
+    button = ("cnfordr", "Command1")
+    success = ("DDT - Reso Fornitore creato con successo ",)
+    working, quantity, headers, doc, tipo = "resi", "colli", "reste", "resmo", "RF"
+    stock = ("qres", "SELECT total(r.colli * l.imbart) FROM resi r JOIN listi01 l "
+                     "ON l.codart = r.codcasa WHERE r.colli <> 0")
+
+    def __init__(self, store):
+        super().__init__(store)
+        rows = self.sql("SELECT rtrim(numeratore) FROM tipodoc WHERE rtrim(coddoc) = 'DDTRESFOR'")
+        self.tipo = rows[0][0] if rows else self.tipo
+
+    def fill(self, lines):
+        rows = [(a[0], a[1], (i % 5), "FORNITORE", 1)
+                for i, a in ((i, self.articles[i % len(self.articles)]) for i in range(lines))]
+        self.sql("INSERT INTO resi (codcasa, eanrig, colli, desfor, codfor) VALUES (?, ?, ?, ?, ?)",
+                 many=rows)
+
+    def navigate(self, client):
+        self.supplier(client)
+        client.click("quovaf", "Command3")
+        client.click("quova01r", "Command3")
+
+
+class Inventario(Documento):
+    """The inventory of operator 2: confirmed from the inventory menu after its question."""
+
+    name = "inventario"
+    form = "quova04"
+    button = ("quova04", "Command2")
+    success = ()
+    working, quantity, headers, doc = "inventario", "quantita", "invte", "invmo"
+    keeps_lines = True
+
+    def __init__(self, store):
+        super().__init__(store)
+        rows = self.sql("SELECT rtrim(numeratore) FROM tipodoc WHERE rtrim(coddoc) = 'INVENTARIO'")
+        self.tipo = rows[0][0]
+
+    def fill(self, lines):
+        rows = [(2, a[0], a[1], (i % 5), (i % 5))
+                for i, a in ((i, self.articles[i % len(self.articles)]) for i in range(lines))]
+        self.sql("INSERT INTO inventario (oper, codcasa, eanrig, colli, quantita) "
+                 "VALUES (?, ?, ?, ?, ?)", many=rows)
+
+    def navigate(self, client):
+        client.click("quovam", "Command3")   # ACCEDI
+        client.click("quovam", "Command13")  # Inventario
+        client.click("quova04", "Command6")  # operator 2
+
+    def open(self, client):
+        self.navigate(client)
+        expect(client.state["active"] == self.form, f"{self.form} not shown")
+        self.year = int(time.strftime("%Y"))
+        self.ultnum_before = self.ultnum()
+        self.number = self.ultnum_before + 1
+
+    # The question first; the answer is what confirms.
+    def send(self, client):
+        client.click(*self.button)
+        expect(client.dialog() and "Confermare" in client.dialog()["text"], "no question")
+        return client.send_event("", "", "answer", text="yes")
+
+    def confirmed_message(self, text):
+        return text.startswith("Numero Inventario creato =  ")
+
+
+CASES = {"cnford": Cnford, "cnfordc": Cnfordc, "cnfordf": Cnfordf, "cnfordr": Cnfordr,
+         "inventario": Inventario}
 
 
 # ---- the kill test -------------------------------------------------------------------------
@@ -367,18 +591,30 @@ class CommitWatch:
         os.close(self.fd)
 
 
+def succeeded(client, case):
+    """No message, or the message the screen ends a confirmation with."""
+    d = client.dialog()
+    if d is None:
+        return True
+    text = d.get("text", "")
+    return text in getattr(case, "success", ()) or \
+        (hasattr(case, "confirmed_message") and case.confirmed_message(text))
+
+
 def confirm_and_watch(client, case):
     """A confirmation without a kill: how long it takes, and how long its file stays
     temporary (from the file written, through the commit, to its final name)."""
     started = time.perf_counter()
-    conn = client.send_click(*case.button)
-    seen = wait_for_phase(case, ("temporary", "final"), started + 30)
-    final = wait_for_phase(case, ("final",), started + 30)
+    conn = case.send(client) if hasattr(case, "send") else client.send_click(*case.button)
+    seen = final = None
+    if getattr(case, "has_file", True):
+        seen = wait_for_phase(case, ("temporary", "final"), started + 30)
+        final = wait_for_phase(case, ("final",), started + 30)
     res = conn.getresponse()
     client.state = json.loads(res.read())
     conn.close()
     took = time.perf_counter() - started
-    expect(res.status == 200 and client.dialog() is None,
+    expect(res.status == 200 and succeeded(client, case),
            f"confirming answered {res.status}, message {client.dialog()}")
     window = final - seen if seen and final else 0.0
     return took, window
@@ -407,12 +643,12 @@ def kill_test(args, binary, work):
                 client = start_session(server, case)
                 case.open(client)
                 commits = CommitWatch(case.database)
-                conn = client.send_click(*case.button)
+                conn = case.send(client) if hasattr(case, "send") else client.send_click(*case.button)
                 sent = time.perf_counter()
                 # Every other kill anywhere in the confirmation; the others fall in the short
                 # stretch from the moment its file shows on disk until it has its final name,
                 # where the commit and the rename are.
-                if k % 3 == 0:
+                if k % 3 == 0 or (k % 3 == 1 and not getattr(case, "has_file", True)):
                     at = sent + rng.uniform(0, duration * 1.2)
                 elif k % 3 == 1:
                     seen = wait_for_phase(case, ("temporary", "final"), sent + duration * 3)
