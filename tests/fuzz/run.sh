@@ -2,8 +2,8 @@
 # Builds the fuzz targets with clang (into build-fuzz/, or $NEGOZIO_FUZZ_BUILD_DIR) and runs
 # each one over its corpus, then on new inputs for SECONDS more. Inputs that found a fault
 # are left in build-fuzz/artifacts/<target>/; keep each one in tests/fuzz/corpus/<target>/
-# once the fault is fixed. New inputs that only add coverage go to a scratch folder, so the
-# kept corpus changes only by hand.
+# once the fault is fixed. New inputs that only add coverage go to a scratch folder emptied
+# at each run, so the kept corpus changes only by hand and a run's time stays its budget.
 # Usage: tests/fuzz/run.sh [SECONDS] [TARGET...]   (default 10 s; targets: all)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,6 +23,7 @@ for t in "${targets[@]}"; do
   artifacts=$build/artifacts/$t
   scratch=$build/scratch/$t
   log=$build/logs/$t.log
+  rm -rf "$scratch"
   mkdir -p "$artifacts" "$scratch" "$(dirname "$log")"
   dict=()
   [ -f "$top/tests/fuzz/$t.dict" ] && dict=(-dict="$top/tests/fuzz/$t.dict")
