@@ -53,6 +53,13 @@ void keepDigits(Decimal& d, int keep, Rounding mode) {
   normalise(d);
 }
 
+// True when the decimal is within the range of a double.
+bool readsBack(const Decimal& d) {
+  const std::string s = d.digits + "e" + std::to_string(d.exponent);
+  double v = 0;
+  return std::from_chars(s.data(), s.data() + s.size(), v).ec == std::errc();
+}
+
 }  // namespace
 
 Decimal fromDouble(double x) {
@@ -73,7 +80,21 @@ Decimal fromDouble(double x) {
   d.exponent =
       std::atoi(std::string(s.substr(e + 1)).c_str()) - static_cast<int>(d.digits.size() - 1);
   normalise(d);
-  keepDigits(d, 15, Rounding::HalfEven);
+  if (d.exponent + static_cast<int>(d.digits.size()) > 308) {
+    // Rounded up, the largest doubles would pass the largest one and never read back:
+    // those are cut to 15 digits instead.
+    Decimal rounded = d;
+    keepDigits(rounded, 15, Rounding::HalfEven);
+    if (readsBack(rounded)) {
+      d = rounded;
+    } else if (d.digits.size() > 15) {
+      d.exponent += static_cast<int>(d.digits.size()) - 15;
+      d.digits.resize(15);
+      normalise(d);
+    }
+  } else {
+    keepDigits(d, 15, Rounding::HalfEven);
+  }
   if (d.isZero()) d.negative = false;
   return d;
 }

@@ -199,12 +199,13 @@ void RecordsetBase::update() {
   if (mode_ == EditMode::None) throw DatabaseError("Update senza AddNew o Edit");
   // The last assignment of a field wins.
   std::vector<std::pair<int, Value>> values;
-  for (auto& [i, v] : pending_) {
-    auto it = std::find_if(values.begin(), values.end(), [&](auto& p) { return p.first == i; });
+  for (auto& field : pending_) {
+    auto it =
+        std::find_if(values.begin(), values.end(), [&](auto& p) { return p.first == field.first; });
     if (it != values.end())
-      it->second = v;
+      it->second = field.second;
     else
-      values.emplace_back(i, v);
+      values.push_back(field);
   }
   Connection& c = db_->connection();
   EditMode mode = mode_;

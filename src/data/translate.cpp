@@ -23,6 +23,11 @@ bool isWordChar(unsigned char c) {
 }
 
 std::vector<Token> tokenize(std::string_view s) {
+  // SQLite reads a statement up to its first null character and drops the rest unseen:
+  // a text holding one is refused rather than run in part.
+  if (size_t nul = s.find('\0'); nul != std::string_view::npos)
+    throw DatabaseError("Carattere nullo nell'istruzione \"" + std::string(s.substr(0, nul)) +
+                        "\"");
   std::vector<Token> out;
   size_t i = 0;
   while (i < s.size()) {
@@ -63,6 +68,11 @@ std::vector<Token> tokenize(std::string_view s) {
       out.push_back({Tok::Word, std::string(s.substr(i, j - i))});
       i = j;
     } else {
+      // SQLite reads these as a parameter that nobody binds (a Null, silently); the old
+      // dialect's record sources have none.
+      if (c == '?' || c == ':' || c == '@' || c == '$' || c == '#')
+        throw DatabaseError("Carattere " + std::string(1, static_cast<char>(c)) +
+                            " non ammesso nell'istruzione \"" + std::string(s) + "\"");
       if (c == ';') {
         // A trailing separator is harmless; anything after one is a second statement.
         bool onlyBlanks = true;
@@ -159,6 +169,11 @@ std::string render(const std::vector<Token>& toks) {
         break;
       }
       case Tok::Other:
+        // The old dialect has no comments: "--" is two minus signs and "/*" a division
+        // sign and a star. Written together, SQLite would skip the rest of the text.
+        if (!out.empty() &&
+            ((out.back() == '-' && t.text == "-") || (out.back() == '/' && t.text == "*")))
+          out += ' ';
         out += t.text == "&" ? std::string("||") : t.text;
         if (t.text != "(") lastWord.clear();
         break;
@@ -237,16 +252,19 @@ TranslatedSelect translateSelect(std::string_view jetSql) {
       }
     }
   }
+  // The rows of SELECT DISTINCT are not rows of the table: there is none to edit.
+  size_t quantifier = first + 1;
+  while (quantifier < toks.size() && toks[quantifier].kind == Tok::Blank) ++quantifier;
+  const bool hasQuantifier = quantifier < toks.size() && from > quantifier;
+  if (hasQuantifier && isWord(toks[quantifier], "distinct")) r.baseTable.clear();
   if (from > 0) aliasPlainColumns(toks, first, from);
-  std::string body = render(toks);
-  if (r.baseTable.empty()) {
-    r.sql = body;
-    return r;
+  if (!r.baseTable.empty()) {
+    // The rowid goes first, right after SELECT (or SELECT ALL).
+    const size_t at = hasQuantifier && isWord(toks[quantifier], "all") ? quantifier : first;
+    toks.insert(toks.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                Token{Tok::Other, " " + quoteIdent(r.baseTable) + ".rowid AS __rowid,"});
   }
-  // Insert the rowid right after SELECT.
-  size_t at = lowerAscii(body).find("select") + 6;
-  r.sql =
-      body.substr(0, at) + " " + quoteIdent(r.baseTable) + ".rowid AS __rowid," + body.substr(at);
+  r.sql = render(toks);
   return r;
 }
 

@@ -6,7 +6,8 @@
 
 namespace negozio::data {
 
-// DatabaseError when the text cannot be translated (unterminated literal or bracket).
+// DatabaseError when the text cannot be translated: an unterminated literal or bracket, a
+// second statement, a character SQLite would read as a parameter (? : @ $ #) or a null.
 std::string translateSql(std::string_view jetSql);
 
 // A SELECT over one table, translated, with that table's rowid added as the first result

@@ -18,11 +18,11 @@ LongCode readLongCode(std::string_view field) {
   }
   r.ean = text::mid(field, 4, 13);
   // AI 3103: net weight in kilograms with three decimals. Several groups may follow one
-  // another; the last usable one is the weight.
-  const size_t n = text::length(field);
-  for (size_t pos = 17; pos + 3 <= n; ++pos) {
-    if (text::mid(field, pos, 4) != "3103") continue;
-    const std::string digits = text::mid(field, pos + 4, 6);
+  // another; the last usable one is the weight. The groups are found by bytes, in one pass
+  // however long the text: "3103" is plain ASCII, so a match always starts a character.
+  const std::string rest = text::mid(field, 17);
+  for (size_t at = 0; (at = rest.find("3103", at)) != std::string::npos; ++at) {
+    const std::string digits = text::left(std::string_view(rest).substr(at + 4), 6);
     if (!regional::isNumeric(digits)) continue;
     r.weight = regional::plainNumber(regional::cdbl(digits) / 1000);
   }

@@ -171,6 +171,12 @@ TEST(RegionalPlainNumber, ShortestFormWithComma) {
       {125.0 / 100, "1,25"},
   };
   for (const auto& c : cases) EXPECT_EQ(regional::plainNumber(c.v), c.want) << c.v;
+  // Fifteen digits of the largest number, rounded up, would be too large to read back.
+  for (double v : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()}) {
+    const auto back = parseNumber(regional::plainNumber(v));
+    ASSERT_TRUE(back.has_value()) << v;
+    EXPECT_NEAR(*back / v, 1, 1e-14) << v;
+  }
 }
 
 }  // namespace

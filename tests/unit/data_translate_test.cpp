@@ -131,6 +131,11 @@ const std::vector<Rewrite>& rewrites() {
        "SELECT * FROM articolo WHERE desart = '[X]DESC'"},
       {"non-ASCII table name", "SELECT * FROM società ", "SELECT * FROM società"},
       {"criteria text alone", "num=  5 and  anno = 2026 ", "num= 5 and anno = 2026"},
+      {"two minus signs are not a comment", "SELECT * FROM articolo WHERE przart = 5--3",
+       "SELECT * FROM articolo WHERE przart = 5- -3"},
+      {"a star after a slash is not a comment",
+       "SELECT [codafo],[desart]/*,[przart] FROM articolo ",
+       "SELECT \"codafo\",\"desart\"/ *,\"przart\" FROM articolo"},
   };
   return cases;
 }
@@ -160,6 +165,52 @@ TEST(TranslateSqlRefuses, UnterminatedLiteralsAndBrackets) {
            "SELECT [codafo as Codice FROM articolo",
        }) {
     EXPECT_THROW(translateSql(bad), DatabaseError) << bad;
+  }
+}
+
+// Outside a literal SQLite reads these as parameters, which nobody binds: a Null.
+TEST(TranslateSqlRefuses, ParameterMarkers) {
+  for (const char* bad : {
+           "SELECT * FROM articolo WHERE codart = ?",
+           "SELECT $FROM resi",
+           "SELECT * FROM articolo WHERE desart = :d OR desart = @d",
+           "SELECT * FROM testa WHERE data = #01/02/2026#",
+       }) {
+    EXPECT_THROW(translateSql(bad), DatabaseError) << bad;
+  }
+  EXPECT_NO_THROW(translateSql("SELECT * FROM articolo WHERE desart = '?:@$#'"));
+}
+
+// SQLite would stop reading at a null character and run what comes before it alone.
+TEST(TranslateSqlRefuses, NullCharacters) {
+  using namespace std::string_literals;
+  for (const std::string& bad : {"SELECT * FROM codean\0 WHERE eanare = '1'"s,
+                                 "SELECT * FROM codean WHERE eanare = '\0\0\0'"s}) {
+    EXPECT_THROW(translateSql(bad), DatabaseError);
+    EXPECT_THROW(translateSelect(bad), DatabaseError);
+  }
+}
+
+// An updatable query gets its table's rowid as first column; the rows of SELECT DISTINCT
+// are no table rows, so that query stays as written.
+TEST(TranslateSelect, RowidFirstUnlessRowsAreDistinct) {
+  struct Case {
+    std::string jet;
+    std::string sqlite;
+    std::string table;
+  } cases[] = {
+      {"SELECT * FROM articolo ", "SELECT \"articolo\".rowid AS __rowid, * FROM articolo",
+       "articolo"},
+      {"SELECT ALL * FROM articolo", "SELECT ALL \"articolo\".rowid AS __rowid, * FROM articolo",
+       "articolo"},
+      {"SELECT DISTINCT* FROM articolo WHERE desart = 'X'",
+       "SELECT DISTINCT* FROM articolo WHERE desart = 'X'", ""},
+      {"select distinct [desart] from articolo", "select distinct \"desart\" from articolo", ""},
+  };
+  for (const Case& c : cases) {
+    const TranslatedSelect t = translateSelect(c.jet);
+    EXPECT_EQ(collapsed(t.sql), collapsed(c.sqlite)) << c.jet;
+    EXPECT_EQ(t.baseTable, c.table) << c.jet;
   }
 }
 

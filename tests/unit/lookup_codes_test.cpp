@@ -2,6 +2,7 @@
 // weight barcodes and the 13-digit form of the price list.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,18 @@ TEST(LookupCodes, LongCodesKeepTheItemNumberAndTheLastUsableWeight) {
   }
   EXPECT_FALSE(isLongCode(std::string(25, '1')));
   EXPECT_TRUE(isLongCode(std::string(26, '1')));
+}
+
+// The page accepts long texts in the EAN field: reading one must not take a time that grows
+// with the square of its length (200,000 characters took seconds).
+TEST(LookupCodes, LongTextIsReadInOnePass) {
+  std::string scan = "0108009001000001";
+  for (int i = 0; i < 20000; ++i) scan += "3103001250";
+  scan += "3103000500";
+  const auto start = std::chrono::steady_clock::now();
+  const LongCode r = readLongCode(scan);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(r.weight, "0,5");
 }
 
 TEST(LookupCodes, TwelveDigitsGetALeadingZeroOnly) {
