@@ -264,7 +264,9 @@ TEST_F(RecordsetTest, TotalsReadWithoutBaseRow) {
     ASSERT_FALSE(rs->eof()) << c.where;
     const Value v = rs->field("totale");
     EXPECT_EQ(v.isNull(), c.expected.isNull()) << c.where;
-    if (!v.isNull()) EXPECT_DOUBLE_EQ(v.toNumber(), c.expected.toNumber()) << c.where;
+    if (!v.isNull()) {
+      EXPECT_DOUBLE_EQ(v.toNumber(), c.expected.toNumber()) << c.where;
+    }
     EXPECT_ANY_THROW({
       rs->edit();
       rs->setField("totale", Value(1.0));

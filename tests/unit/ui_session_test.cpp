@@ -200,8 +200,9 @@ TEST_F(SessionTest, AFailingHandlerBecomesACriticalMessageAndTheSessionGoesOn) {
     EXPECT_NE(d->title.find(std::string("ordine.") + c.control), std::string::npos) << d->title;
     ASSERT_FALSE(t_.log().empty());
     EXPECT_NE(t_.log().back().find(std::string("ordine.") + c.control), std::string::npos);
-    if (std::string(c.control) == "guasto")
+    if (std::string(c.control) == "guasto") {
       EXPECT_NE(t_.log().back().find("Tabella ordine2 inesistente"), std::string::npos);
+    }
     t_.ok();
   }
   f().eanw.setText("8001234567895");
