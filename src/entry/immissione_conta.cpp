@@ -148,14 +148,6 @@ void ImmissioneConta::leggoCodice() {
   if (loaded() && visible()) quanw.setFocus();
 }
 
-void ImmissioneConta::confermaQuantita() {
-  if (quantitaValida(999999)) carica();
-}
-
-void ImmissioneConta::conferma() {
-  if (quantitaPresente()) carica();
-}
-
 void ImmissioneConta::carica() {
   Modulo1& m = modulo1();
   m.eanCorr = text::trim(eanw.text());

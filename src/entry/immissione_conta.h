@@ -30,9 +30,9 @@ class ImmissioneConta : public lookup::Immissione {
   ui::DataControl inventario{*this};
 
   // The fixed procedures of the screen.
-  void anagr();   // article lookup
-  void carica();  // writes (adds to) the operator's line
-  void caltot();  // total of the operator's packages
+  void anagr();            // article lookup
+  void carica() override;  // writes (adds to) the operator's line
+  void caltot();           // total of the operator's packages
 
  protected:
   ImmissioneConta(ui::Session& s, lookup::Scheda scheda, Conta conta);
@@ -51,8 +51,6 @@ class ImmissioneConta : public lookup::Immissione {
 
   void leggoEan() override;
   void leggoCodice() override;
-  void confermaQuantita() override;
-  void conferma() override;
   void elimina() override;
   void annulla() override;
   void primaDiAprire() override;

@@ -76,25 +76,31 @@ void ImmissioneOrdine::anagr() {
     if (!righe->noMatch())
       if (const Value c = righe->field("colli"); !c.isNull()) qinvw.setText(c.toText());
   }
+  // The article is read once: by its barcode, or by the in-store rule.
+  std::unique_ptr<data::TableRecordset> art;
+  bool perBarcode = false;
   if (conCodice(m.eanCorr.str())) {
     if (auto b = lookup::findBarcode(*db, m.eanCorr.str())) {
       m.codartCorr = b->codare;
       statow.setText("");
+      perBarcode = true;
     } else {
       // In-store codes carry the article code in characters 4 to 12.
       const std::string cifre = text::mid(m.eanCorr.str(), 4, 9);
-      std::optional<double> n =
+      const std::optional<double> n =
           regional::isNumeric(cifre) ? regional::parseNumber(cifre) : std::nullopt;
-      if (!n || *n < 0 || *n > 2147483647.0 ||
-          !lookup::findArticle(*db, "listi01", regional::clng(*n))) {
+      std::optional<int32_t> codice;
+      if (n && *n >= 0 && *n <= 2147483647.0) codice = regional::clng(*n);
+      if (codice) art = lookup::findArticle(*db, "listi01", *codice);
+      if (!art) {
         descrw.setText(kNonEsiste);
         return;
       }
-      m.codartCorr = regional::clng(*n);
+      m.codartCorr = *codice;
     }
   }
   if (m.codartCorr == 0) return;
-  auto art = lookup::findArticle(*db, "listi01", m.codartCorr);
+  if (!art) art = lookup::findArticle(*db, "listi01", m.codartCorr);
   if (!art) {
     msgBox(kInesistente, {}, ui::Icon::Critical);
     eanw.setFocus();
@@ -107,18 +113,12 @@ void ImmissioneOrdine::anagr() {
   imballow.setText(art->field("imbart").toText());
   costow.setText(regional::format(art->field("przart"), kImporto));
   mostrato_ = true;
-  l_prezzo();
+  if (perBarcode) l_prezzo(*art);
 }
 
-// Selling price and margin, for a barcode whose article is listed.
-void ImmissioneOrdine::l_prezzo() {
-  Modulo1& m = modulo1();
-  auto db = database();
-  auto b = lookup::findBarcode(*db, m.eanCorr.str());
-  if (!b) return;
-  auto art = lookup::findArticle(*db, "listi01", b->codare);
-  if (!art) return;
-  const Value przpub = art->field("przpub");
+// Selling price and margin of the article a barcode named.
+void ImmissioneOrdine::l_prezzo(const data::TableRecordset& articolo) {
+  const Value przpub = articolo.field("przpub");
   Prezzow.setText(regional::format(przpub, kImporto));
   if (przpub.isNull() || przpub.toNumber() == 0) return;
   const auto prezzo = regional::parseNumber(Prezzow.text());
@@ -172,14 +172,6 @@ void ImmissioneOrdine::leggoCodice() {
     msgBox(kSenzaEan, {}, ui::Icon::Critical);
     mostrato_ = false;
   }
-}
-
-void ImmissioneOrdine::confermaQuantita() {
-  if (quantitaValida(999999)) carica();
-}
-
-void ImmissioneOrdine::conferma() {
-  if (quantitaPresente()) carica();
 }
 
 void ImmissioneOrdine::carica() {

@@ -7,6 +7,10 @@
 
 #include "lookup/immissione.h"
 
+namespace negozio::data {
+class TableRecordset;
+}
+
 namespace negozio::entry {
 
 class ImmissioneOrdine : public lookup::Immissione {
@@ -26,8 +30,8 @@ class ImmissioneOrdine : public lookup::Immissione {
 
   // The fixed procedures of the screen.
   void anagr();
-  void l_prezzo();
-  void carica();
+  void l_prezzo(const data::TableRecordset& articolo);
+  void carica() override;
   void caltot();
 
  protected:
@@ -36,8 +40,6 @@ class ImmissioneOrdine : public lookup::Immissione {
   void apertura() override;
   void leggoEan() override;
   void leggoCodice() override;
-  void confermaQuantita() override;
-  void conferma() override;
   void elimina() override;
   void annulla() override;
 

@@ -75,6 +75,14 @@ std::shared_ptr<data::Database> Immissione::gestionale() {
   return session().engine().open(session().root().database(modulo1().dbGestionale));
 }
 
+void Immissione::confermaQuantita() {
+  if (quantitaValida(999999)) carica();
+}
+
+void Immissione::conferma() {
+  if (quantitaPresente()) carica();
+}
+
 bool Immissione::quantitaValida(double limite) {
   if (quanw.text().empty()) quanw.setText("0");
   const std::optional<double> q = quantita(quanw.text());

@@ -100,6 +100,8 @@ class Immissione : public ui::Form {
   ui::Label Label9{*this, "Label9", scheda_.prezzo.etichetta, scheda_.prezzo.testo};
   ui::TextBox Prezzow{*this, "Prezzow", scheda_.prezzo.campo};
 
+  // Writes the line of the article on screen.
+  virtual void carica() = 0;
   // Entry fields back to the window colour (the focused one turns yellow after).
   virtual void chiaro();
 
@@ -107,17 +109,19 @@ class Immissione : public ui::Form {
   explicit Immissione(ui::Session& s, Scheda scheda);
 
   // The steps of each touch.
-  virtual void apertura() = 0;          // opening, once the database is known
-  virtual void primaDiAprire() {}       // opening, before the database is checked
-  virtual void leggoEan() = 0;          // Enter in the EAN field
-  virtual void leggoCodice() = 0;       // Enter in the article code
-  virtual void confermaQuantita() = 0;  // Enter in the quantity
-  virtual void conferma() = 0;          // confirm button
-  virtual void elimina() = 0;           // "Elimina"
-  virtual void annulla() = 0;           // "Annulla"
-  virtual void uscita();                // exit: no article pending, the screen closes
-  virtual void toccoEan();              // touch on the EAN field
-  virtual void toccoQuantita();         // touch on the quantity field
+  virtual void apertura() = 0;     // opening, once the database is known
+  virtual void primaDiAprire() {}  // opening, before the database is checked
+  virtual void leggoEan() = 0;     // Enter in the EAN field
+  virtual void leggoCodice() = 0;  // Enter in the article code
+  // Enter in the quantity: a quantity below 999999, then the line; the confirm button: any
+  // quantity other than 0, then the line.
+  virtual void confermaQuantita();
+  virtual void conferma();
+  virtual void elimina() = 0;    // "Elimina"
+  virtual void annulla() = 0;    // "Annulla"
+  virtual void uscita();         // exit: no article pending, the screen closes
+  virtual void toccoEan();       // touch on the EAN field
+  virtual void toccoQuantita();  // touch on the quantity field
 
   // The focused control turns yellow after chiaro(); the EAN field selects its text on the
   // screens that say so.

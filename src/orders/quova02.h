@@ -71,7 +71,7 @@ class Quova02 : public lookup::Immissione {
   void anagrOK();  // barcode lookup
   void anagr();    // code lookup
   void l_prezzo();
-  void carica();           // writes the line
+  void carica() override;  // writes the line
   void caltot();           // counts the lines and the next nseq
   void chiaro() override;  // entry fields back to the window colour
 

@@ -32,10 +32,10 @@ class Quova08 : public lookup::Immissione {
   ui::TextBox margw{*this, "margw", {120, 4995, 2775, 720}};
 
   // The fixed procedures of the screen.
-  void anagr();     // article lookup
-  void l_prezzo();  // price, promotional price and margin
-  void carica();    // marks the article
-  void caltot();    // rows marked
+  void anagr();            // article lookup
+  void l_prezzo();         // price, promotional price and margin
+  void carica() override;  // marks the article
+  void caltot();           // rows marked
   void chiaro() override;
 
  private:

@@ -26,13 +26,7 @@ Cnfordc::Cnfordc(ui::Session& s) : ConfermaDocumento(s, kCarico) {}
 
 void Cnfordc::scriviTestata(data::Database& db) {
   const Modulo1& m = modulo1();
-  const int16_t codutente = utente();
-  auto t = db.openTable("testaof");
-  t->addNew();
-  t->setField("codutente", Value(int64_t{codutente}));
-  t->setField("anno", Value(int64_t{m.annoDoc}));
-  t->setField("numero", Value(int64_t{m.numDoc}));
-  t->setField("dataor", Value(datorw.text()));
+  auto t = nuovaTestata(db, utente());
   t->setField("dscfornitore", Value(text::left(m.desforSel.str(), 35)));
   t->setField("codfor", Value(int64_t{m.codforSel}));
   t->setField("fl1ts", Value("E"));
@@ -49,30 +43,16 @@ void Cnfordc::scriviTestata(data::Database& db) {
 bool Cnfordc::trasferisci(data::TableRecordset& riga, bool) {
   const double colli = numero(riga, "colli");
   if (colli == 0) return true;
-  const Modulo1& m = modulo1();
   const ArticoloListino a = articolo(riga);
   const double quantita = numero(riga, "quantita");
   const std::string ean = eanNormalizzato(riga.field("eanrig").toText());
-  data::TableRecordset& d = righeDocumento();
-  d.addNew();
-  d.setField("codutente", Value(int64_t{utente()}));
-  d.setField("bannoc", Value(int64_t{m.annoDoc}));
-  d.setField("bnumer", Value(int64_t{m.numDoc}));
-  d.setField("bns", Value(int64_t{prossimaRiga()}));
-  d.setField("bdator", Value(session().clock().today()));
-  d.setField("articoli", Value(int64_t{a.codice}));
-  d.setField("unitam", Value(a.unita));
-  d.setField("imballo", Value(a.imballo));
+  data::TableRecordset& d = nuovaRiga(utente(), prossimaRiga(), a, ean);
   d.setField("costob", Value(a.costo));
   d.setField("costof", Value(a.costo));
   d.setField("quantita", Value(quantita));
   d.setField("quanci", Value(quantita));
   d.setField("collic", Value(colli));
   d.setField("colli", Value(colli));
-  d.setField("descrizione", Value(a.descrizione));
-  d.setField("iva", a.iva);
-  d.setField("desgru", Value(a.gruppo));
-  d.setField("eanrig", Value(ean));
   d.setField("tipmov", Value("AR"));
   d.setField("totrig", Value(colli * a.costo * a.imballo));
   d.update();

@@ -26,13 +26,7 @@ Cnfordf::Cnfordf(ui::Session& s) : ConfermaDocumento(s, kOrdine) {}
 
 void Cnfordf::scriviTestata(data::Database& db) {
   const Modulo1& m = modulo1();
-  const int16_t codutente = utente();
-  auto t = db.openTable("testao");
-  t->addNew();
-  t->setField("codutente", Value(int64_t{codutente}));
-  t->setField("anno", Value(int64_t{m.annoDoc}));
-  t->setField("numero", Value(int64_t{m.numDoc}));
-  t->setField("dataor", Value(datorw.text()));
+  auto t = nuovaTestata(db, utente());
   t->setField("dscfornitore", Value(text::left(m.desforSel.str(), 35)));
   t->setField("codfor", Value(int64_t{m.codforSel}));
   t->setField("codlis", Value(codiceListino()));
@@ -50,43 +44,25 @@ void Cnfordf::scriviTestata(data::Database& db) {
 bool Cnfordf::trasferisci(data::TableRecordset& riga, bool nuovo) {
   const double colli = numero(riga, "colli");
   if (colli == 0) return true;
-  const Modulo1& m = modulo1();
   const ArticoloListino a = articolo(riga);
   movimento(a.codice, "", {.campoColli = "colliuo", .campoData = "datauo", .colli = colli});
   const double quantita = a.imballo * colli;
   const std::string ean = eanNormalizzato(riga.field("eanrig").toText());
   if (!nuovo) {
     if (auto esistente = rigaDelDocumento(ean)) {
-      const double q = numero(*esistente, "quantita") + quantita;
-      esistente->edit();
-      esistente->setField("quantita", Value(q));
-      esistente->setField("colli", Value(numero(*esistente, "colli") + quantita));
-      esistente->setField("totrig", Value(q * a.costo));
-      esistente->update();
+      // Colli of an order line holds the units, like quantita.
+      cresciRiga(*esistente, quantita, quantita, a.costo);
       fault("riga");
       return true;
     }
   }
-  data::TableRecordset& d = righeDocumento();
-  d.addNew();
-  d.setField("codutente", Value(int64_t{utente()}));
-  d.setField("bannoc", Value(int64_t{m.annoDoc}));
-  d.setField("bnumer", Value(int64_t{m.numDoc}));
-  d.setField("bns", Value(int64_t{prossimaRiga()}));
-  d.setField("bdator", Value(session().clock().today()));
-  d.setField("articoli", Value(int64_t{a.codice}));
-  d.setField("unitam", Value(a.unita));
-  d.setField("imballo", Value(a.imballo));
+  data::TableRecordset& d = nuovaRiga(utente(), prossimaRiga(), a, ean);
   d.setField("costob", Value(a.costo));
   d.setField("costof", Value(a.costo));
   d.setField("quantita", Value(quantita));
   d.setField("quanci", Value(0.0));
   d.setField("collic", Value(0.0));
   d.setField("colli", Value(quantita));
-  d.setField("descrizione", Value(a.descrizione));
-  d.setField("iva", a.iva);
-  d.setField("desgru", Value(a.gruppo));
-  d.setField("eanrig", Value(ean));
   d.setField("tipmov", Value("AR"));
   d.setField("totrig", Value(a.imballo * colli * a.costo));
   d.update();

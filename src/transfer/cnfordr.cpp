@@ -89,12 +89,7 @@ void Cnfordr::scriviTestata(data::Database& db) {
   Modulo1& m = modulo1();
   m.codUtente = 1;
   tipoResi(db);
-  auto t = db.openTable("reste");
-  t->addNew();
-  t->setField("codutente", Value(int64_t{1}));
-  t->setField("anno", Value(int64_t{m.annoDoc}));
-  t->setField("numero", Value(int64_t{m.numDoc}));
-  t->setField("dataor", Value(datorw.text()));
+  auto t = nuovaTestata(db, 1);
   t->setField("dsccliente", Value(text::left(m.desforSel.str(), 35)));
   t->setField("cliente", Value(int64_t{m.codforSel}));
   t->setField("codlis", Value(codiceListino()));
@@ -128,32 +123,14 @@ bool Cnfordr::trasferisci(data::TableRecordset& riga, bool nuovo) {
   const std::string ean = eanNormalizzato(riga.field("eanrig").toText());
   auto esistente = nuovo ? nullptr : rigaDelDocumento(ean);
   if (esistente) {
-    const double q = numero(*esistente, "quantita") + quantita;
-    esistente->edit();
-    esistente->setField("quantita", Value(q));
-    esistente->setField("colli", Value(numero(*esistente, "colli") + colli));
-    esistente->setField("totrig", Value(a.costo * q));
-    esistente->update();
+    cresciRiga(*esistente, quantita, colli, a.costo);
   } else {
-    data::TableRecordset& d = righeDocumento();
-    d.addNew();
-    d.setField("codutente", Value(int64_t{1}));
-    d.setField("bannoc", Value(int64_t{m.annoDoc}));
-    d.setField("bnumer", Value(int64_t{m.numDoc}));
-    d.setField("bns", Value(int64_t{bns}));
+    data::TableRecordset& d = nuovaRiga(1, bns, a, ean);
     d.setField("codtipdoc", Value(m.tipoNumeratore.str()));
-    d.setField("bdator", Value(session().clock().today()));
-    d.setField("articoli", Value(int64_t{a.codice}));
-    d.setField("unitam", Value(a.unita));
-    d.setField("imballo", Value(a.imballo));
     d.setField("costof", Value(a.costo));
     d.setField("prezzo", Value(a.costo));
     d.setField("colli", Value(colli));
     d.setField("quantita", Value(quantita));
-    d.setField("descrizione", Value(a.descrizione));
-    d.setField("iva", a.iva);
-    d.setField("desgru", Value(a.gruppo));
-    d.setField("eanrig", Value(ean));
     if (nuovo) {
       d.setField("tipmov", Value("AR"));
       d.setField("bflag1", Value("V"));

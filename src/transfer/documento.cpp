@@ -101,6 +101,50 @@ ArticoloListino ConfermaDocumento::articolo(const data::TableRecordset& riga) {
                        d_.costo);
 }
 
+std::unique_ptr<data::TableRecordset> ConfermaDocumento::nuovaTestata(data::Database& db,
+                                                                      int16_t codutente) {
+  const Modulo1& m = modulo1();
+  auto t = db.openTable(d_.testate);
+  t->addNew();
+  t->setField("codutente", Value(int64_t{codutente}));
+  t->setField("anno", Value(int64_t{m.annoDoc}));
+  t->setField("numero", Value(int64_t{m.numDoc}));
+  t->setField("dataor", Value(datorw.text()));
+  return t;
+}
+
+data::TableRecordset& ConfermaDocumento::nuovaRiga(int16_t codutente, int32_t bns,
+                                                   const ArticoloListino& a,
+                                                   const std::string& ean) {
+  const Modulo1& m = modulo1();
+  data::TableRecordset& d = *documento_;
+  d.addNew();
+  d.setField("codutente", Value(int64_t{codutente}));
+  d.setField("bannoc", Value(int64_t{m.annoDoc}));
+  d.setField("bnumer", Value(int64_t{m.numDoc}));
+  d.setField("bns", Value(int64_t{bns}));
+  d.setField("bdator", Value(session().clock().today()));
+  d.setField("articoli", Value(int64_t{a.codice}));
+  d.setField("unitam", Value(a.unita));
+  d.setField("imballo", Value(a.imballo));
+  d.setField("descrizione", Value(a.descrizione));
+  d.setField("iva", a.iva);
+  d.setField("desgru", Value(a.gruppo));
+  d.setField("eanrig", Value(ean));
+  return d;
+}
+
+void ConfermaDocumento::cresciRiga(data::RecordsetBase& riga, double quantita, double colli,
+                                   double costo) {
+  const double q = numero(riga, "quantita") + quantita;
+  const double c = numero(riga, "colli") + colli;
+  riga.edit();
+  riga.setField("quantita", Value(q));
+  riga.setField("colli", Value(c));
+  riga.setField("totrig", Value(q * costo));
+  riga.update();
+}
+
 std::unique_ptr<data::Recordset> ConfermaDocumento::rigaDelDocumento(const std::string& ean) {
   const Modulo1& m = modulo1();
   auto rs = origine()->openRecordset(

@@ -60,6 +60,16 @@ class ConfermaDocumento : public Conferma {
   ArticoloListino articolo(const data::TableRecordset& riga);
   // The next line number of the document.
   int32_t prossimaRiga() { return ++bns_; }
+  // A new header of the screen's table, being added, with its user, year, number and date.
+  std::unique_ptr<data::TableRecordset> nuovaTestata(data::Database& db, int16_t codutente);
+  // A new line of the document, being added, with what every document line carries: user,
+  // year, number, line number, today, the article (code, unit, pack, description, VAT,
+  // group) and the barcode. The screen sets the rest and updates it.
+  data::TableRecordset& nuovaRiga(int16_t codutente, int32_t bns, const ArticoloListino& a,
+                                  const std::string& ean);
+  // An existing line grows: quantita by `quantita`, colli by `colli`, totrig recomputed as
+  // the new quantita x `costo`.
+  static void cresciRiga(data::RecordsetBase& riga, double quantita, double colli, double costo);
   // The document's line with this barcode, ready for editing; null when it has none.
   std::unique_ptr<data::Recordset> rigaDelDocumento(const std::string& ean);
   // The back-office user of the document lines: 0 stands for 1.
@@ -67,10 +77,6 @@ class ConfermaDocumento : public Conferma {
   // The store's price list for a header: the grid screens blank it when they open, and a
   // document always belongs to a list, "01" when no screen has set one since.
   std::string codiceListino() const;
-  // The document's lines, the price list and the barcodes, open during the loop.
-  data::TableRecordset& righeDocumento() { return *documento_; }
-  data::TableRecordset& listino() { return *listi01_; }
-  data::TableRecordset& codean() { return *codean_; }
   // What the line records on its article and barcode (stock moved, last packages and day);
   // the day is today's.
   void movimento(int32_t codcasa, const std::string& ean, const Movimento& m);
