@@ -10,6 +10,8 @@
 #include "app/quova04.h"
 #include "app/quova07.h"
 #include "app/quovaf.h"
+#include "basic/regional.h"
+#include "basic/text.h"
 #include "data/connection.h"
 #include "data/database.h"
 #include "state/schermi.h"
@@ -43,6 +45,12 @@ void titleBar(ui::Control& title) {
 
 void open(ui::Session& s, std::string_view name) {
   if (s.isRegistered(name)) s.show(name);
+}
+
+std::optional<int16_t> numeroOperatore(const std::string& typed) {
+  const double n = regional::roundHalfEven(regional::val(typed));
+  if (text::trim(typed).empty() || n < 1 || n > 32767) return std::nullopt;
+  return regional::cint(n);
 }
 
 void askToEmpty(ui::Form& f, std::string question, std::string title, std::function<void()> empty) {

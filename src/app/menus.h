@@ -2,8 +2,10 @@
 // The menus that lead from the main screen to the working screens, and what they share:
 // the look of their buttons, opening a screen by name, and emptying a working table after
 // the operator has confirmed it.
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,11 @@ inline constexpr const char* kTitoloOrdine = "Cancellazione Ordine";
 inline constexpr const char* kCancelloResi =
     "Attenzione  !!  Sei sicuro di voler Cancellare questi Resi ?";
 inline constexpr const char* kTitoloResi = "Cancellazione Resi";
+
+// The operator number typed on a menu: its leading number, rounded, from 1 to 32767 ("3
+// rossi" is operator 3); none when empty or outside that range (0, letters, negative numbers,
+// more than a 16-bit field holds).
+std::optional<int16_t> numeroOperatore(const std::string& typed);
 
 // Asks `question` (Yes/No, question icon, No as default) and runs `empty` on Yes.
 void askToEmpty(ui::Form& f, std::string question, std::string title, std::function<void()> empty);

@@ -31,13 +31,13 @@ Quova01b::Quova01b(ui::Session& s) : Form(s, schermi::quova01b, "RICEVIMENTO MER
 // number of the field counts ("3 rossi" is operator 3); what rounds below 1 or beyond the
 // 16-bit range is refused like 0 rather than stored as an operator.
 void Quova01b::inseriscoArticoli() {
-  const double n = regional::roundHalfEven(regional::val(operw.text()));
-  if (operw.text().empty() || n < 1 || n > 32767) {
+  const auto n = menu::numeroOperatore(operw.text());
+  if (!n) {
     msgBox(kOperatoreMancante);
     operw.setFocus();
     return;
   }
-  modulo1().operatore = regional::cint(n);
+  modulo1().operatore = *n;
   menu::open(session(), schermi::quova05b);
 }
 

@@ -131,12 +131,6 @@ Quova04::Quova04(ui::Session& s) : Form(s, schermi::quova04, "GESTIONE INVENTARI
 // The counted lines are kept per operator: a number from 1 up is needed. The leading number
 // of the field counts ("3 rossi" is operator 3), as on the receiving menu; what rounds below
 // 1 or beyond the 16-bit range is refused like 0 rather than stored as an operator.
-std::optional<int16_t> Quova04::numeroOperatore(const std::string& typed) {
-  const double n = regional::roundHalfEven(regional::val(typed));
-  if (text::trim(typed).empty() || n < 1 || n > 32767) return std::nullopt;
-  return regional::cint(n);
-}
-
 // The number proposed here is the one the confirmation will give the inventory.
 void Quova04::load() {
   Modulo1& m = modulo1();
@@ -180,7 +174,7 @@ std::shared_ptr<data::Database> Quova04::gestionale() {
 }
 
 bool Quova04::operatoreScelto() {
-  const auto n = numeroOperatore(operw.text());
+  const auto n = menu::numeroOperatore(operw.text());
   if (!n) {
     msgBox(kOperatoreMancante);
     operw.setFocus();

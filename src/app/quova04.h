@@ -52,9 +52,6 @@ class Quova04 : public ui::Form {
   static constexpr const char* kGestionaleNonDisponibile =
       "Attenzione!   Archivio del gestionale non disponibile";
 
-  // The operator number in `operw`: a whole number from 1 to 32767, or nothing.
-  static std::optional<int16_t> numeroOperatore(const std::string& typed);
-
   ui::Button Command1{*this, "Command1", {0, 0, 9015, 735}, "GESTIONE INVENTARIO"};
   ui::Label Label1{*this, "Label1", {120, 900, 2400, 495}, "Operatore"};
   ui::TextBox operw{*this, "operw", {2640, 840, 6255, 615}};

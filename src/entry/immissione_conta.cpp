@@ -135,15 +135,7 @@ void ImmissioneConta::leggoEan() {
 }
 
 void ImmissioneConta::leggoCodice() {
-  Modulo1& m = modulo1();
-  m.eanCorr = "";
-  const auto codice = lookup::typedArticleCode(codcasaw.text());
-  if (!codice) {
-    descrw.setText(kNonEsiste);
-    codcasaw.setFocus();
-    return;
-  }
-  m.codartCorr = *codice;
+  if (!codiceDigitato()) return;
   anagr();
   if (loaded() && visible()) quanw.setFocus();
 }

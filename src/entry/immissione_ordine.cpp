@@ -152,15 +152,8 @@ void ImmissioneOrdine::leggoEan() {
 // would (a line under a blank barcode could not be told from another).
 void ImmissioneOrdine::leggoCodice() {
   Modulo1& m = modulo1();
-  m.eanCorr = "";
   mostrato_ = false;
-  const auto codice = lookup::typedArticleCode(codcasaw.text());
-  if (!codice) {
-    descrw.setText(kNonEsiste);
-    codcasaw.setFocus();
-    return;
-  }
-  m.codartCorr = *codice;
+  if (!codiceDigitato()) return;
   anagr();
   if (!mostrato_) return;
   if (auto b = lookup::firstBarcodeOf(*database(), m.codartCorr)) {

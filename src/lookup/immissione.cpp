@@ -3,6 +3,7 @@
 #include "basic/regional.h"
 #include "basic/text.h"
 #include "data/database.h"
+#include "lookup/articoli.h"
 #include "state/modulo1.h"
 #include "ui/colours.h"
 #include "ui/session.h"
@@ -102,6 +103,19 @@ void Immissione::rifiutaQuantita() {
   msgBox(kQtaErrata);
   quanw.setText("");
   quanw.setFocus();
+}
+
+bool Immissione::codiceDigitato() {
+  Modulo1& m = modulo1();
+  m.eanCorr = "";
+  const auto codice = typedArticleCode(codcasaw.text());
+  if (!codice) {
+    descrw.setText(kNonEsiste);
+    codcasaw.setFocus();
+    return false;
+  }
+  m.codartCorr = *codice;
+  return true;
 }
 
 void Immissione::sommaColli(const std::string& tabellaEFiltro) {

@@ -63,6 +63,10 @@ class Immissione : public ui::Form {
   bool quantitaPresente();
   void rifiutaQuantita();
 
+  // Enter in the article code: no barcode pending, codartCorr := the code typed; false, with
+  // "???? Articolo non esiste ..." and the focus kept, when the text names no article code.
+  bool codiceDigitato();
+
   // totqw := the packages (`colli`) of the lines of `tabellaEFiltro` ("inventario WHERE
   // oper = 2"), added up as plain digits; lines without them count as nothing.
   void sommaColli(const std::string& tabellaEFiltro);
