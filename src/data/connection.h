@@ -85,4 +85,9 @@ class Transaction {
   bool done_ = false;
 };
 
+// Creates the catalogue's table `name` in a file made before the table was part of the
+// catalogue (nothing when it is there). Inside the caller's transaction when there is one,
+// so the table goes with a rollback.
+void ensureTable(Connection& c, DatabaseKind kind, std::string_view name);
+
 }  // namespace negozio::data

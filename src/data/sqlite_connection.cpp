@@ -250,4 +250,11 @@ std::shared_ptr<Connection> Connection::create(const std::filesystem::path& file
   return c;
 }
 
+void ensureTable(Connection& c, DatabaseKind kind, std::string_view name) {
+  if (!c.columns(name).empty()) return;
+  const TableDef* t = findTable(kind, name);
+  if (!t) throw DatabaseError("Tabella " + std::string(name) + " inesistente");
+  c.exec(ddl(*t));
+}
+
 }  // namespace negozio::data

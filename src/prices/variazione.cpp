@@ -36,7 +36,7 @@ void marcaCodici(data::Database& db, const Variazione& v) {
 // table within this transaction needs nothing else to know of it.
 void registra(data::Connection& c, const Variazione& v, const Value& prezzoPrecedente) {
   const data::TableDef* t = data::findTable(data::DatabaseKind::Store, kRegistroPrezzi);
-  if (c.columns(t->name).empty()) c.exec(data::ddl(*t));
+  data::ensureTable(c, data::DatabaseKind::Store, t->name);
   auto st = c.prepare("INSERT INTO \"" + t->name +
                       "\" (\"terminale\", \"dataora\", \"codart\", \"prezzoprec\", "
                       "\"prezzonuovo\", \"modo\") VALUES (?, ?, ?, ?, ?, ?)");

@@ -35,7 +35,7 @@ bool tabellaPresente(data::Connection& c) {
 }
 
 void creaTabella(data::Connection& c) {
-  if (!tabellaPresente(c)) c.exec(data::ddl(*data::findTable(data::DatabaseKind::Store, kTabella)));
+  data::ensureTable(c, data::DatabaseKind::Store, kTabella);
 }
 
 std::vector<Registrata> registrate(data::Connection& c, std::optional<int64_t> id) {
