@@ -270,7 +270,33 @@
     canc: '\u232B', cancella: '\u232B', backspace: '\u232B', cerca: '\u2315', search: '\u2315',
   };
 
+  // ---- pictures the server sends whole (the preview of the labels of a supplier order) ---
+
+  function isPictureData(picture) {
+    return typeof picture === 'string' && picture.startsWith('data:image/');
+  }
+
+  // The picture is the label itself: drawn as sent, replaced only when it changes.
+  function drawPictureData(el, picture, caption) {
+    let img = el.firstChild;
+    if (!img || img.tagName !== 'IMG' || !img.classList.contains('sent')) {
+      el.replaceChildren();
+      img = document.createElement('img');
+      img.className = 'sent';
+      el.append(img);
+    }
+    if (img.getAttribute('src') !== picture) img.setAttribute('src', picture);
+    img.alt = caption || '';
+    // Not a picture name: a later named picture is always drawn again.
+    el.dataset.picture = '\u0000sent';
+    el.dataset.caption = caption;
+  }
+
   function drawPicture(el, picture, caption) {
+    if (isPictureData(picture)) {
+      drawPictureData(el, picture, caption);
+      return;
+    }
     const name = (picture || '').trim();
     if (el.dataset.picture === name && el.dataset.caption === caption) return;
     el.dataset.picture = name;

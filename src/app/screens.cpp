@@ -8,6 +8,7 @@
 #include "orders/screens.h"
 #include "prices/screens.h"
 #include "state/schermi.h"
+#include "supplier/screens.h"
 #include "transfer/screens.h"
 #include "ui/session.h"
 
@@ -20,6 +21,7 @@ void registerScreens(ui::Session& s) {
   entry::registerEntryScreens(s);
   transfer::registerTransferScreens(s);
   prices::registerPriceScreens(s);
+  supplier::registerSupplierScreens(s);
 }
 
 }  // namespace negozio::app

@@ -39,18 +39,20 @@ inline constexpr const char* cnfordf = "cnfordf";
 inline constexpr const char* cnfordr = "cnfordr";
 // Supplier orders, prices and labels, pre-receipts.
 inline constexpr const char* mirt08 = "mirt08";
+inline constexpr const char* mirt10 = "mirt10";
+inline constexpr const char* mirt09 = "mirt09";
 inline constexpr const char* quova08 = "quova08";
 inline constexpr const char* quova08b = "quova08b";
 inline constexpr const char* sco01 = "sco01";
 
-inline constexpr std::array tutti = {quovam,   quova01, quova01b, quova01r,  quova01f,  quovaf,
-                                     mirt07,   quova04, quova07,  quova02,   quova02er, quova02f,
-                                     quova02r, quova05, quova05b, quova05er, quova03,   quova03f,
-                                     quova03r, quova06, quova06b, quova10,   cnford,    cnfordc,
-                                     cnfordf,  cnfordr, mirt08,   quova08,   quova08b,  sco01};
+inline constexpr std::array tutti = {
+    quovam,  quova01,  quova01b,  quova01r, quova01f, quovaf,  mirt07,   quova04,
+    quova07, quova02,  quova02er, quova02f, quova02r, quova05, quova05b, quova05er,
+    quova03, quova03f, quova03r,  quova06,  quova06b, quova10, cnford,   cnfordc,
+    cnfordf, cnfordr,  mirt08,    mirt10,   mirt09,   quova08, quova08b, sco01};
 
 // Named by a menu but not yet on the terminal: their buttons do nothing for now. A screen
 // leaves this list when it is registered (a test holds the two lists to that).
-inline constexpr std::array nonInstallati = {mirt08, sco01};
+inline constexpr std::array nonInstallati = {sco01};
 
 }  // namespace negozio::schermi
