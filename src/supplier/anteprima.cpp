@@ -65,9 +65,10 @@ std::string base64(std::string_view in) {
   return out;
 }
 
-// The bars of `e` as rectangles at the label's dots; empty text when the data cannot be
-// encoded (the preview then says so where the bars would be).
-std::string barre(const EtichettaLetta& e) {
+// The bars of `e` as rectangles at the label's dots, and in `fine` the dot where they end;
+// empty text when the data cannot be encoded (the preview then says so where the bars
+// would be).
+std::string barre(const EtichettaLetta& e, double& fine) {
   std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> s(ZBarcode_Create(), &ZBarcode_Delete);
   if (!s) return {};
   s->symbology = BARCODE_CODE128;
@@ -87,6 +88,7 @@ std::string barre(const EtichettaLetta& e) {
   }
   // One module of the library's drawing is one narrow bar of the printer.
   const double scala = e.modulo * s->width / double(a - da);
+  fine = e.x + (a - da) * scala;
   std::string svg;
   for (auto* r = s->vector->rectangles; r; r = r->next)
     svg += "<rect x=\"" + numero(e.x + (r->x - da) * scala) + "\" y=\"" + std::to_string(e.y) +
@@ -110,9 +112,16 @@ std::string svgEtichetta(const EtichettaLetta& e) {
                     "\" font-family=\"DejaVu Sans Mono,monospace\">"
                     "<rect width=\"" +
                     w + "\" height=\"" + h + "\" fill=\"#fff\"/><g fill=\"#000\">";
-  const std::string b = barre(e);
+  double fine = 0;
+  const std::string b = barre(e, fine);
   if (!b.empty()) {
     svg += b;
+    // The printer cuts what lies past the label's edge: the operator is shown it here.
+    if (fine > kLarghezzaPunti)
+      svg += scritta(e.x, kAltezzaPunti - 60,
+                     "Il codice a barre supera il bordo dell'etichetta di " +
+                         std::to_string(static_cast<int>(fine) - kLarghezzaPunti) + " punti",
+                     " fill=\"#c00000\"");
   } else if (!e.dati.empty()) {
     svg += scritta(e.x, e.y + e.altezza / 2, "Codice a barre non rappresentabile");
   }

@@ -214,8 +214,12 @@ TEST(LabelPreview, PictureHasTheBarsAndTextsAtTheirDots) {
   EXPECT_NE(svg.find("y=\"364\""), std::string::npos);  // the description's line, font 2
   EXPECT_NE(svg.find(">MIRTO SRL<"), std::string::npos);
   EXPECT_NE(svg.find("x=\"350\" y=\"424\""), std::string::npos);
-  // The bars end where 3 dots a module put them: Code 128 of 34 characters in set B/C.
   EXPECT_EQ(immagineEtichetta(e).rfind("data:image/svg+xml;base64,", 0), 0u);
+  // 288 modules of 3 dots from x 100 end at dot 964: past the 839 of the label, which the
+  // preview says; a short code fits and nothing is said.
+  EXPECT_NE(svg.find("supera il bordo dell'etichetta di 125 punti"), std::string::npos);
+  e.dati = "12345";
+  EXPECT_EQ(svgEtichetta(e).find("supera il bordo"), std::string::npos);
 }
 
 TEST(LabelPrinterSetting, ReadFromTheDataFolder) {
