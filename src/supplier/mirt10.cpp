@@ -81,6 +81,7 @@ void Mirt10::load() {
       "SELECT [bns] as Ns ,[eanrig] As Ean,[Descrizione],[quantita] as Qta,[bflag1] as St,"
       "[bnumer],[bannoc],[collic],[articoli] FROM ordini  WHERE bnumer = " +
       std::to_string(m.numDoc) + " and bannoc = " + std::to_string(m.annoDoc);
+  select_ = m.sqlSelect;
   ordine.tag = kOrdinamento;
   if (esegui(m.sqlSelect + kOrdinamento)) vedo();
 }
@@ -110,9 +111,12 @@ void Mirt10::chiaro() {
 }
 
 // The description header re-sorts the order's lines, turning the shared direction round.
+// The query is the order's own even after the receiving screen was opened and left.
 void Mirt10::sort2() {
   Modulo1& m = modulo1();
+  if (select_.empty()) return;
   m.toggleVerso();
+  m.sqlSelect = select_;
   ordine.tag = " ORDER BY [descrizione]" + m.verso.str();
   if (esegui(m.sqlSelect + ordine.tag)) vedo();
 }

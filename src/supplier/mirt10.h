@@ -84,6 +84,8 @@ class Mirt10 : public ui::Form {
   void finestraAnteprima(bool aperta);
   std::vector<std::vector<std::string>> preparaLavori();
 
+  // The order's own query: the receiving screen puts its own in the shared record meanwhile.
+  std::string select_;
   std::vector<std::vector<std::string>> lavori_;
   std::vector<EtichettaLetta> etichette_;
   int mostrata_ = 0;

@@ -125,6 +125,13 @@ TEST_F(SupplierOrders, DetailShowsTheOpenLinesFirst) {
   const std::string a = colonna("mirt10", 1);
   t_.clickCell("mirt10", "ord", 0, 2);
   EXPECT_NE(colonna("mirt10", 1), a);
+  // A line looked at on the receiving screen and left unsaved: the re-sort still shows only
+  // this order's lines.
+  t_.clickCell("mirt10", "ord", 1, 1);
+  t_.click("mirt10", "Command5");
+  t_.click("mirt09", "Command1");
+  t_.clickCell("mirt10", "ord", 0, 2);
+  EXPECT_EQ(colonna("mirt10", 6), "15 15 15");
 }
 
 TEST_F(SupplierOrders, ScanningTheGoodsOpensTheirLine) {

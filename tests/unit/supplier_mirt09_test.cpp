@@ -44,6 +44,17 @@ TEST_F(Receiving, ThreePackagesOfSixAreEighteenUnits) {
   EXPECT_EQ(colonna("mirt10", 1), "1 3 2");
 }
 
+// Without a pack size there are no units to compute: the operator types them.
+TEST_F(Receiving, WithoutAPackSizeTheUnitsAreTyped) {
+  exec("UPDATE ordini SET imballo = NULL WHERE bnumer = 15 AND bns = 2");
+  apriRiga("2");
+  t_.type("mirt09", "collicw", "3");
+  t_.enter("mirt09", "collicw");
+  EXPECT_EQ(t_.pendingTexts(), std::vector<std::string>{});
+  EXPECT_EQ(t_.text("mirt09", "quanciw"), "");
+  EXPECT_EQ(t_.session().focusName(), "mirt09.quanciw");
+}
+
 TEST_F(Receiving, SavingWithEmptyBoxesRecordsWhatWasOrdered) {
   apriRiga("1");
   t_.click("mirt09", "Command5");
