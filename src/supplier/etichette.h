@@ -3,7 +3,6 @@
 // label is 27 command lines; a job holds the labels of one order line, one per package.
 // The preview reads the same lines back, so what is shown is what the printer gets.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "supplier/mirt08.h"
 
+#include <algorithm>
+
 #include "basic/errors.h"
 #include "basic/regional.h"
 #include "data/database.h"
