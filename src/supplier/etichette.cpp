@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "basic/regional.h"
+#include "platform/files.h"
 
 namespace negozio::supplier {
 
@@ -92,7 +93,9 @@ std::vector<EtichettaLetta> leggiLavoro(const std::vector<std::string>& righe) {
   EtichettaLetta corrente;
   std::vector<std::string> n;
   std::string testo;
-  for (const std::string& riga : righe) {
+  for (const std::string& inviata : righe) {
+    // As the printer gets it: a character Windows-1252 lacks arrives as "?".
+    const std::string riga = platform::fromCp1252(platform::toCp1252(inviata));
     if (riga == "N") {
       corrente = {};
     } else if (riga.starts_with('B') && campi(riga, n, testo)) {

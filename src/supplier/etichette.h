@@ -45,6 +45,7 @@ struct EtichettaLetta {
 
 // The labels of a job, in order; a label repeated with nothing changed is counted in
 // `copie` of the first. Lines that are not barcode, text or print commands are skipped.
+// Texts read as the printer receives them, in Windows-1252.
 std::vector<EtichettaLetta> leggiLavoro(const std::vector<std::string>& righe);
 
 }  // namespace negozio::supplier

@@ -204,6 +204,12 @@ TEST(LabelPreview, ReadsTheLabelsBackFromTheJob) {
   }
 }
 
+// The preview shows what the printer will print: a character Windows-1252 lacks is "?".
+TEST(LabelPreview, TextsAreReadAsThePrinterGetsThem) {
+  const auto e = leggiLavoro(etichetta("X", "CAFFÈ ☕", 1))[0];
+  EXPECT_EQ(e.scritte[0].testo, "CAFFÈ ?");
+}
+
 TEST(LabelPreview, PictureHasTheBarsAndTextsAtTheirDots) {
   EtichettaLetta e = leggiLavoro(etichetta("8009101000001       00150020000000", "A<B", 9101))[0];
   const std::string svg = svgEtichetta(e);
