@@ -73,6 +73,8 @@ void Mirt10::load() {
   descliw.setText(m.descCliente.str());
   numerow.setText(std::to_string(m.numDoc));
   sedew.setText("");
+  // The goods are scanned as soon as the order is shown.
+  eanw.setFocus();
   if (m.dbTerminale.empty()) {
     msgBox(kNoArchivio, {}, ui::Icon::Information);
     return;

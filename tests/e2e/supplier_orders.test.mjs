@@ -1,5 +1,5 @@
 // A supplier order followed up on a tablet: the order found in the list by its supplier's
-// name, one line received with 3 packages of 6, the labels looked at in the preview and
+// name, the goods of one line scanned and received with 3 packages of 6, the labels looked at in the preview and
 // printed on a label printer that listens on loopback (raw TCP, as on port 9100), which
 // must get three identical labels carrying the 34-character barcode data.
 import assert from 'node:assert/strict';
@@ -78,10 +78,11 @@ test('a supplier order received line by line and labelled on the label printer',
   assert.equal(await term.read('mirt10', 'numerow'), '1');
   await term.shot('order');
 
-  // Line 1: 3 packages of 6 are 18 units.
-  await term.clickCell('mirt10', 'ord', await rowOf(term, 'mirt10', '1'), 1);
-  await term.click('mirt10', 'Command5');
+  // The goods of line 1 scanned on the order open their line: 3 packages of 6 are 18 units.
+  assert.equal((await term.state()).focus, 'mirt10.eanw');
+  await term.scan(ean);
   assert.equal((await term.state()).active, 'mirt09');
+  assert.equal(await term.read('mirt09', 'codicew'), codart);
   await term.control('mirt09', 'collicw').click();
   await term.type('3');
   await term.press('Enter');
