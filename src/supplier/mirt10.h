@@ -82,7 +82,8 @@ class Mirt10 : public ui::Form {
   bool testata(const std::function<void(data::Recordset&)>& fatto);
   void consegna(bool soloInAttesa);
   void finestraAnteprima(bool aperta);
-  std::vector<std::vector<std::string>> preparaLavori();
+  // The jobs of the order's lines; false (and the operator told) when they are refused.
+  bool preparaLavori(std::vector<std::vector<std::string>>& lavori);
 
   // The order's own query: the receiving screen puts its own in the shared record meanwhile.
   std::string select_;

@@ -1,10 +1,7 @@
 // The labels of the order shown on "Ordine Fornitore": one job per order line, one label per
 // package received, previewed from the job text before anything reaches the printer.
-#include <cmath>
-
 #include "basic/errors.h"
 #include "basic/regional.h"
-#include "basic/text.h"
 #include "platform/coda_etichette.h"
 #include "platform/stampanti.h"
 #include "state/modulo1.h"
@@ -25,17 +22,21 @@ constexpr const char* kCartella =
     "ATTENZIONE !!! Impossibile preparare le etichette nella cartella di stampa: nessuna "
     "etichetta stampata";
 
+// More labels than this for one line is a typing slip in the packages received, not a
+// delivery: printing them would tie up the printer (and the terminal) for nothing.
+constexpr int kMassimoCopie = 9999;
+
 // Packages received; one label when none were counted.
-int copie(const std::string& collic) {
+double copie(const std::string& collic) {
   if (!regional::isNumeric(collic)) return 1;
   const double n = regional::roundHalfEven(regional::cdbl(collic));
-  return n < 1 ? 1 : n > 1e6 ? 1000000 : static_cast<int>(n);
+  return n < 1 ? 1 : n;
 }
 }  // namespace
 
-std::vector<std::vector<std::string>> Mirt10::preparaLavori() {
+bool Mirt10::preparaLavori(std::vector<std::vector<std::string>>& lavori) {
   Modulo1& m = modulo1();
-  std::vector<std::vector<std::string>> lavori;
+  lavori.clear();
   auto db = session().engine().open(session().root().database(m.dbTerminale));
   auto articoli = db->openTable("articoli");
   articoli->setIndex("primary");
@@ -52,7 +53,15 @@ std::vector<std::vector<std::string>> Mirt10::preparaLavori() {
       if (!articoli->noMatch()) {
         const Value desart = articoli->field("desart");
         const auto una = etichetta(dati, desart.isNull() ? "" : desart.toText(), m.codartCorr);
-        for (int c = copie(ord.textMatrix(r, 8)); c > 0; --c)
+        const double n = copie(ord.textMatrix(r, 8));
+        if (n > kMassimoCopie) {
+          msgBox("ATTENZIONE !!! Riga " + ord.textMatrix(r, 1) + ": " + ord.textMatrix(r, 8) +
+                     " colli consegnati sono troppe etichette. Correggere i colli e ristampare",
+                 {}, ui::Icon::Exclamation);
+          lavori.clear();
+          return false;
+        }
+        for (int c = static_cast<int>(n); c > 0; --c)
           lavoro.insert(lavoro.end(), una.begin(), una.end());
       }
     }
@@ -60,13 +69,13 @@ std::vector<std::vector<std::string>> Mirt10::preparaLavori() {
   }
   m.eanCorr = "";
   m.codartCorr = 0;
-  return lavori;
+  return true;
 }
 
 void Mirt10::etichette() {
   if (modulo1().dbTerminale.empty() || ord.rows() <= 1) return;
-  lavori_ = preparaLavori();
   etichette_.clear();
+  if (!preparaLavori(lavori_)) return;
   for (const auto& lavoro : lavori_)
     for (EtichettaLetta& e : leggiLavoro(lavoro)) etichette_.push_back(std::move(e));
   if (etichette_.empty()) {

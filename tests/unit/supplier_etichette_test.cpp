@@ -328,6 +328,26 @@ TEST_F(Labels, DescriptionsGoOutInWindows1252) {
   EXPECT_NE(jobs[0].find("A100,350,0,2,1,1,N,\"CAFF\xC8 'MOKA' ?\"\r\n"), std::string::npos);
 }
 
+// Packages received mistyped by thousands would print for hours: refused, nothing written.
+TEST_F(Labels, ALineWithTooManyPackagesIsRefused) {
+  exec("UPDATE ordini SET collic = 10000 WHERE bnumer = 15 AND bns = 2");
+  apriOrdine();
+  t_.click("mirt10", "Command3");
+  ASSERT_TRUE(t_.pendingDialog());
+  EXPECT_NE(t_.pendingDialog()->text.find("Riga 2: 10000 colli"), std::string::npos);
+  t_.ok();
+  EXPECT_FALSE(t_.control("mirt10", "anteprima").visible());
+  EXPECT_EQ(inCartella().size(), 0u);
+  // 9999 are still a delivery (the labels follow the grid: the order is shown again).
+  exec("UPDATE ordini SET collic = 9999 WHERE bnumer = 15 AND bns = 2");
+  t_.click("mirt10", "Command1");
+  t_.click("mirt08", "Command1");
+  apriOrdine();
+  t_.click("mirt10", "Command3");
+  EXPECT_EQ(t_.pendingTexts(), std::vector<std::string>{});
+  EXPECT_TRUE(t_.control("mirt10", "anteprima").visible());
+}
+
 TEST_F(Labels, NothingToPrintOrCancelled) {
   // Cancelled: nothing written.
   anteprima();
