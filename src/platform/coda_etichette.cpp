@@ -56,7 +56,8 @@ void CodaEtichette::inviaInAttesa() {
       inviaTcp(stampante_.host, stampante_.porta, std::chrono::seconds(stampante_.attesaSecondi),
                *bytes);
     else
-      inviaCups(stampante_.coda, lavoro.filename().string(), *bytes);
+      inviaCups(stampante_.coda, lavoro.filename().string(), *bytes,
+                std::chrono::seconds(stampante_.attesaSecondi));
     // Taken by the printer: it leaves the folder (a crash just before this sends it again,
     // which repeats labels but never loses them).
     deleteFile(lavoro);

@@ -16,7 +16,7 @@ struct StampanteEtichette {
   int porta = 9100;  // Tcp
   std::string coda;  // Cups: the queue name
   std::filesystem::path cartella;
-  int attesaSecondi = 5;  // connect and write timeout of the TCP printer
+  int attesaSecondi = 5;  // how long a TCP printer or a print server may take to answer
   // What the operator knows the printer by: "192.168.1.50:9100", the queue, the folder.
   std::string nome() const;
 };

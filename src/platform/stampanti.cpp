@@ -104,18 +104,27 @@ void inviaTcp(const std::string& host, int porta, std::chrono::milliseconds atte
   ::shutdown(s.fd, SHUT_WR);
 }
 
-void inviaCups(const std::string& coda, const std::string& titolo, std::string_view bytes) {
+void inviaCups(const std::string& coda, const std::string& titolo, std::string_view bytes,
+               std::chrono::milliseconds attesa) {
+  // A connection of our own, so that a print server that does not answer is given up on
+  // after the store's timeout rather than the library's.
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              static_cast<int>(attesa.count()), nullptr);
+  if (!http) throw PrinterError(coda + ": " + cupsServer() + " " + cupsLastErrorString());
+  std::unique_ptr<http_t, decltype(&httpClose)> chiudi(http, &httpClose);
+  httpSetTimeout(http, std::chrono::duration<double>(attesa).count(), nullptr, nullptr);
+
   cups_option_t* opzioni = nullptr;
-  int n = cupsAddOption("raw", "true", 0, &opzioni);
-  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, coda.c_str(), titolo.c_str(), n, opzioni);
+  const int n = cupsAddOption("raw", "true", 0, &opzioni);
+  const int job = cupsCreateJob(http, coda.c_str(), titolo.c_str(), n, opzioni);
   cupsFreeOptions(n, opzioni);
   if (job == 0) throw PrinterError(coda + ": " + cupsLastErrorString());
-  if (cupsStartDocument(CUPS_HTTP_DEFAULT, coda.c_str(), job, titolo.c_str(), CUPS_FORMAT_RAW, 1) !=
+  if (cupsStartDocument(http, coda.c_str(), job, titolo.c_str(), CUPS_FORMAT_RAW, 1) !=
           HTTP_STATUS_CONTINUE ||
-      cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
-      cupsFinishDocument(CUPS_HTTP_DEFAULT, coda.c_str()) != IPP_STATUS_OK) {
+      cupsWriteRequestData(http, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
+      cupsFinishDocument(http, coda.c_str()) != IPP_STATUS_OK) {
     const std::string motivo = cupsLastErrorString();
-    cupsCancelJob(coda.c_str(), job);
+    cupsCancelJob2(http, coda.c_str(), job, 0);
     throw PrinterError(coda + ": " + motivo);
   }
 }

@@ -17,7 +17,9 @@ struct PrinterError : std::runtime_error {
 void inviaTcp(const std::string& host, int porta, std::chrono::milliseconds attesa,
               std::string_view bytes);
 
-// One raw job on the CUPS queue `coda`, named `titolo`.
-void inviaCups(const std::string& coda, const std::string& titolo, std::string_view bytes);
+// One raw job on the CUPS queue `coda`, named `titolo`; the print server must answer within
+// `attesa`.
+void inviaCups(const std::string& coda, const std::string& titolo, std::string_view bytes,
+               std::chrono::milliseconds attesa);
 
 }  // namespace negozio::platform
