@@ -267,6 +267,26 @@ TEST(LabelPrinterSetting, ReadFromTheDataFolder) {
   fs::remove_all(dir);
 }
 
+// A printer that takes the connection but stops reading is given up on after the timeout,
+// never waited for: the terminal's event would hang with it.
+TEST(LabelPrinterTcp, APrinterThatStopsReadingTimesOut) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::listen(fd, 1);  // the connection completes in the backlog; nobody ever reads
+  const std::string lavoro(64 << 20, 'x');
+  const auto inizio = std::chrono::steady_clock::now();
+  EXPECT_THROW(
+      platform::inviaTcp("127.0.0.1", ntohs(a.sin_port), std::chrono::milliseconds(300), lavoro),
+      platform::PrinterError);
+  EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(5));
+  ::close(fd);
+}
+
 class Labels : public SupplierStore {
  protected:
   fs::path spool() { return dir_ / "etichette"; }
