@@ -7,6 +7,7 @@
 #include "entry/screens.h"
 #include "orders/screens.h"
 #include "prices/screens.h"
+#include "receipts/screens.h"
 #include "state/schermi.h"
 #include "transfer/screens.h"
 #include "ui/session.h"
@@ -20,6 +21,7 @@ void registerScreens(ui::Session& s) {
   entry::registerEntryScreens(s);
   transfer::registerTransferScreens(s);
   prices::registerPriceScreens(s);
+  receipts::registerReceiptScreens(s);
 }
 
 }  // namespace negozio::app

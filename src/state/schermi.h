@@ -42,6 +42,10 @@ inline constexpr const char* mirt08 = "mirt08";
 inline constexpr const char* quova08 = "quova08";
 inline constexpr const char* quova08b = "quova08b";
 inline constexpr const char* sco01 = "sco01";
+inline constexpr const char* sco02 = "sco02";
+inline constexpr const char* sco03 = "sco03";
+inline constexpr const char* sco04 = "sco04";
+inline constexpr const char* sco05 = "sco05";
 
 inline constexpr std::array tutti = {quovam,   quova01, quova01b, quova01r,  quova01f,  quovaf,
                                      mirt07,   quova04, quova07,  quova02,   quova02er, quova02f,
@@ -51,6 +55,6 @@ inline constexpr std::array tutti = {quovam,   quova01, quova01b, quova01r,  quo
 
 // Named by a menu but not yet on the terminal: their buttons do nothing for now. A screen
 // leaves this list when it is registered (a test holds the two lists to that).
-inline constexpr std::array nonInstallati = {mirt08, sco01};
+inline constexpr std::array nonInstallati = {mirt08};
 
 }  // namespace negozio::schermi
