@@ -14,7 +14,8 @@ namespace negozio::receipts {
 Sco05::Sco05(ui::Session& s)
     : ElencoScontrini(s, {.nome = schermi::sco05,
                           .titolo = "Cancellazione Scontrini",
-                          .larghezze = {900, 5000, 2000}}) {
+                          .larghezze = {900, 5000, 2000},
+                          .etichettaTotale = ""}) {
   for (ui::Control* c : std::initializer_list<ui::Control*>{&numerow, &desw, &Command4})
     c->setFont({"Arial Black", 14, true});
   numerow.setLocked(true);
