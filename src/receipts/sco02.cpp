@@ -178,8 +178,12 @@ void Sco02::anagr(bool perCodice) {
   costow.setText(regional::format(art->field("cofart"), kImporto));
   Prezzow.setText(prezzo ? regional::format(*prezzo, kImporto)
                          : regional::format(art->field("przpub"), kImporto));
-  if (ean.empty())
-    if (auto b = lookup::firstBarcodeOf(*db, m.codartCorr)) eanw.setText(text::trim(b->eanare));
+  // Found by its code: the line goes under the article's barcode (none: no code shown, so
+  // that a code of an earlier article never receives this one).
+  if (ean.empty()) {
+    const auto b = lookup::firstBarcodeOf(*db, m.codartCorr);
+    eanw.setText(b ? text::trim(b->eanare) : "");
+  }
   if (text::trim(quanw.text()).empty()) quanw.setText("0");
   if (quantita(quanw.text()) == 0.0)
     if (const auto q = quantitaDellaRiga(eanw.text())) quanw.setText(regional::plainNumber(*q));
@@ -292,8 +296,14 @@ void Sco02::carica() {
   else if (!ean.empty())
     m.codartCorr = 0;
   auto art = m.codartCorr != 0 ? lookup::findArticle(*db, "listi01", m.codartCorr) : nullptr;
-  if (!art || ean.empty()) {
+  if (!art) {
     msgBox(kInesistente, {}, ui::Icon::Critical);
+    eanw.setFocus();
+    return;
+  }
+  // Lines are told apart by their code: an article without any barcode cannot have one.
+  if (ean.empty()) {
+    msgBox(kSenzaEan, {}, ui::Icon::Critical);
     eanw.setFocus();
     return;
   }

@@ -20,6 +20,7 @@ class Sco02 : public lookup::Immissione {
   static constexpr const char* kTitoloEliminare = "Elimina articolo";
   static constexpr const char* kChiuso =
       "ATTENZIONE !!! Lo scontrino è già stato passato alla cassa: non si può modificare";
+  static constexpr const char* kSenzaEan = "ATTENZIONE !!!! Articolo senza codice Ean ...";
   static constexpr double kMassimo = 1000;  // units of one line, at most
 
   explicit Sco02(ui::Session& s);

@@ -140,6 +140,16 @@ TEST_F(Sco02Test, UnknownCodesStayOnTheReceipt) {
     t_.ok();
     EXPECT_TRUE(t_.session().form("sco02")->visible()) << code;
   }
+  // An article without any barcode: its line could not be told apart.
+  exec("INSERT INTO listi01 (codart, desart, przpub) VALUES (9299, 'SENZA CODICE', 1)");
+  t_.type("sco02", "codcasaw", "9299");
+  t_.enter("sco02", "codcasaw");
+  EXPECT_EQ(text("descrw"), "SENZA CODICE");
+  EXPECT_EQ(text("eanw"), "");  // not the code of the article before
+  quantity("1");
+  ASSERT_TRUE(t_.pendingDialog());
+  EXPECT_EQ(t_.pendingDialog()->text, receipts::Sco02::kSenzaEan);
+  t_.ok();
   EXPECT_EQ(rows("SELECT * FROM scontrini WHERE codope = 2"), 0);
 }
 
