@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "basic/date.h"
+#include "receipts/movimenti.h"
 
 namespace negozio::data {
 class Database;
@@ -34,15 +34,6 @@ class DataRoot;
 }
 
 namespace negozio::receipts {
-
-struct Richiesta {
-  int oper = 0;            // pre-receipt number
-  int numcassa = 0;        // register 1, 2 or 3
-  std::string gestionale;  // back-office database (Windows path)
-  std::string cassa;       // register database (Windows path)
-  std::string terminale;   // who transfers, recorded with the booking
-  DateTime adesso;
-};
 
 enum class Esito {
   Trasferito,
