@@ -261,9 +261,14 @@ Resoconto Trasferimento::esegui(const Richiesta& r) {
   }
   tocca(guasto, Punto::InCassa);
 
-  // 3 and 4.
-  completa(c, root_, chiave, guasto);
+  // 3 and 4. The register has the receipt whatever happens now: a mark that cannot be
+  // written yet stays booked (the receipt cannot be sent again) and the settling writes it.
   out.esito = Esito::Trasferito;
+  try {
+    completa(c, root_, chiave, guasto);
+  } catch (const std::exception& e) {
+    out.motivo = std::string("in cassa, marcatura rimandata: ") + e.what();
+  }
   return out;
 }
 

@@ -183,6 +183,26 @@ TEST_F(Trasferimento, ARegisterFailureLeavesNothingAndCanBeRetried) {
   EXPECT_EQ(records(10), 5);
 }
 
+// The register took the receipt but the back office refuses the mark for now: the hand-over
+// is reported done (the register has it), the receipt stays booked so it is not sent again,
+// and the settling marks it once the back office takes writes again.
+TEST_F(Trasferimento, AMarkThatCannotBeWrittenYetIsLeftToTheSettling) {
+  receiptWithTicket(11);
+  db()->connection().exec(
+      "CREATE TRIGGER fermo BEFORE UPDATE ON scontrini BEGIN SELECT RAISE(ABORT, 'fermo'); END");
+  const auto r = trasferisci(11);
+  EXPECT_EQ(r.esito, Esito::Trasferito);
+  EXPECT_NE(r.motivo.find("fermo"), std::string::npos) << r.motivo;
+  EXPECT_EQ(records(11), 5);
+  EXPECT_EQ(trasferisci(11).esito, Esito::InCorso);
+  EXPECT_EQ(records(11), 5);
+  db()->connection().exec("DROP TRIGGER fermo");
+  EXPECT_EQ(riprendi().completati, 1);
+  EXPECT_EQ(marked(11), 3);
+  EXPECT_FALSE(std::filesystem::exists(ticketFile("0042")));
+  EXPECT_EQ(bookings(), 0);
+}
+
 // A stop at each step, then the settling a later opening of the receipts menu runs, then the
 // operator sends the receipt again: the register has it exactly once, the pre-receipt is
 // marked, the ticket file is gone and no booking is left.
