@@ -192,6 +192,8 @@ Resoconto Trasferimento::esegui(const Richiesta& r) {
     return out;
   }
 
+  tocca(guasto, Punto::Letto);
+
   // 1. The booking, refused while another is open or when the rows changed since read.
   const std::string chiave = chiaveNuova(r);
   {
@@ -206,13 +208,21 @@ Resoconto Trasferimento::esegui(const Richiesta& r) {
       out.esito = Esito::InCorso;
       return out;
     }
-    auto ancora = c.prepare("SELECT count(*) FROM scontrini WHERE oper = ? AND trx = 'T'");
+    auto ancora = c.prepare("SELECT count(*), total(trx = 'T') FROM scontrini WHERE oper = ?");
     ancora->bind(1, Value(r.oper));
     ancora->step();
-    const int64_t marcate = ancora->column(0).whole();
+    const int64_t righe = ancora->column(0).whole();
+    const double marcate = ancora->column(1).toNumber();
     ancora->reset();
     if (marcate > 0) {
       out.esito = Esito::GiaTrasferito;
+      return out;
+    }
+    // Lines added or deleted at another terminal since it was read: sent as it is now, on
+    // the next touch.
+    if (righe != static_cast<int64_t>(p.righe.size())) {
+      out.esito = Esito::Interrotto;
+      out.motivo = "scontrino cambiato durante la lettura";
       return out;
     }
     esegui1(c,

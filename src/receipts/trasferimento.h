@@ -53,8 +53,9 @@ struct Resoconto {
   std::string motivo;  // details for the log
 };
 
-// Where a test can stop a transfer as a crash would (the hook throws).
-enum class Punto { Prenotato, PrimaDelCommitCassa, InCassa, Marcato, BigliettiEliminati };
+// Where a test can stop a transfer as a crash would (the hook throws), or act meanwhile as
+// another terminal would (`Letto`: the pre-receipt has been read, nothing booked yet).
+enum class Punto { Letto, Prenotato, PrimaDelCommitCassa, InCassa, Marcato, BigliettiEliminati };
 
 class Trasferimento {
  public:

@@ -152,6 +152,21 @@ TEST_F(Trasferimento, ReceiptsThatAreNotSent) {
   EXPECT_EQ(bookings(), 0);
 }
 
+// Another terminal adds a line between the reading and the booking: nothing is sent, and
+// the next touch sends the receipt as it is now.
+TEST_F(Trasferimento, AReceiptChangedWhileReadIsSentOnTheNextTouch) {
+  header(12);
+  line(12, kPane, "PANE", 1.2, 1);
+  const auto r = trasferisci(12, [&](Punto p) {
+    if (p == Punto::Letto) line(12, kProsciutto, "PROSCIUTTO COTTO", 2.5, 1);
+  });
+  EXPECT_EQ(r.esito, Esito::Interrotto);
+  EXPECT_EQ(records(12), 0);
+  EXPECT_EQ(bookings(), 0);
+  ASSERT_EQ(trasferisci(12).esito, Esito::Trasferito);
+  EXPECT_EQ(records(12), 3);
+}
+
 // An earlier hand-over under the same number is still in the register: only this receipt's
 // own header gets this total.
 TEST_F(Trasferimento, TheTotalGoesOnThisReceiptsHeaderOnly) {
