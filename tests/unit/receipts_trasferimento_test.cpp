@@ -150,6 +150,13 @@ TEST_F(Trasferimento, ReceiptsThatAreNotSent) {
   EXPECT_EQ(t.esegui(richiesta(32, 3, "c:\\casse\\manca.mdb")).esito, Esito::CassaIrraggiungibile);
   EXPECT_EQ(marked(32), 0);
   EXPECT_EQ(bookings(), 0);
+  // A ticket file that cannot be read: not sent as if it were missing, nothing written.
+  header(33);
+  line(33, kTicket, "BILANCIA", 12.34, 1);
+  std::filesystem::create_directories(ticketFile("0042"));
+  EXPECT_EQ(trasferisci(33).esito, Esito::BigliettoIlleggibile);
+  EXPECT_EQ(records(33), 0);
+  EXPECT_EQ(bookings(), 0);
 }
 
 // Another terminal adds a line between the reading and the booking: nothing is sent, and
