@@ -196,6 +196,25 @@ TEST_F(Sco02Test, EliminaReturnsToTheReceiptView) {
   EXPECT_EQ(rows("SELECT * FROM scontrini WHERE codope = 13"), 1);
 }
 
+// The Down arrow walks this receipt's lines in code order, never another receipt's.
+TEST_F(Sco02Test, DownArrowMovesToTheNextLineOfThisReceipt) {
+  header(7);
+  line(7, kProsciutto, "PROSCIUTTO COTTO", 2.5, 4);
+  line(8, "8009201500000", "ALTRO SCONTRINO", 1, 1);
+  line(7, kPane, "PANE", 1.2, 2);
+  open();
+  t_.type("sco02", "eanw", "8009201000000");
+  t_.down("sco02", "eanw");
+  EXPECT_EQ(text("eanw"), kProsciutto);
+  EXPECT_EQ(text("quanw"), "4");
+  EXPECT_EQ(t_.session().focusName(), "sco02.quanw");
+  t_.down("sco02", "eanw");
+  EXPECT_EQ(text("eanw"), kPane);
+  EXPECT_EQ(text("quanw"), "2");
+  t_.down("sco02", "eanw");  // the last line: nothing further
+  EXPECT_EQ(text("eanw"), kPane);
+}
+
 // Lines of a receipt already at the register are not changed.
 TEST_F(Sco02Test, ATransferredReceiptTakesNoLines) {
   header(7, "SIG. ROSSI", "T");
