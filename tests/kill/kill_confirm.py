@@ -561,7 +561,11 @@ class Scontrini:
     def __init__(self, store):
         self.store = store
         self.back_office = store.back_office_db
-        self.database = os.path.join(store.dir, "c", "casse", "cassa2.sqlite")  # commits here
+        self.register_db = os.path.join(store.dir, "c", "casse", "cassa2.sqlite")
+        # The kills "right after the commit" follow the booking's commit in the back office
+        # (the server holds that file open, so its shared-memory index is there to watch):
+        # they fall between the booking and the register's commit.
+        self.database = store.back_office_db
         self.tickets = store.folder("program files", "zoror", "bilance")
         self.sql("DELETE FROM scontrini")
         for name in os.listdir(self.tickets):
@@ -578,7 +582,7 @@ class Scontrini:
         return self.store.sql(query, args, many, db=db or self.back_office)
 
     def register(self, query, args=()):
-        return self.sql(query, args, db=self.database)
+        return self.sql(query, args, db=self.register_db)
 
     def ticket_path(self):
         return os.path.join(self.tickets, f"sco1{self.oper % 10000:04d}.dat")
@@ -617,10 +621,6 @@ class Scontrini:
         expect(client.state["active"] == "sco04", f"sco04 not shown: {client.state['active']}")
         expect(client.text("sco04", "operw") == str(self.oper), "another receipt shown")
         client.click("sco04", "Command2")
-        # An open connection keeps the register's shared-memory index, where the commit is seen.
-        if getattr(self, "watch", None) is None:
-            self.watch = sqlite3.connect(self.database, timeout=30)
-        self.watch.execute("SELECT count(*) FROM movimentiT").fetchall()
 
     def _records(self):
         return self.register("SELECT count(*) FROM movimentiT WHERE bnumer = ?", (self.oper,))[0][0]
