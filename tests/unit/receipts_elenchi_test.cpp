@@ -89,6 +89,25 @@ TEST_F(ElenchiTest, TheViewShowsLinesWithoutTheHeaderAndTheirTotal) {
   EXPECT_EQ(t_.text("sco02", "quanw"), "1,5");
 }
 
+// Back from the entry, the view shows the lines as they are now.
+TEST_F(ElenchiTest, TheViewIsCurrentAfterTheEntry) {
+  header(5, "SIG. BIANCHI");
+  line(5, kPane, "PANE", 1.2, 2);
+  t_.start("sco03");
+  t_.clickCell("sco03", "ord", 1, 1);
+  t_.click("sco04", "Command5");
+  ASSERT_EQ(t_.session().activeForm()->name(), "sco02");
+  t_.type("sco02", "eanw", kProsciutto);
+  t_.enter("sco02", "eanw");
+  t_.type("sco02", "quanw", "3");
+  t_.enter("sco02", "quanw");
+  t_.click("sco02", "Command1");
+  EXPECT_EQ(t_.session().activeForm()->name(), "sco04");
+  EXPECT_EQ(column("sco04", 2),
+            (std::vector<std::string>{"PANE", "PROSCIUTTO COTTO ALTA QUALITA AFFET"}));
+  EXPECT_EQ(t_.text("sco04", "totqw"), "5");
+}
+
 TEST_F(ElenchiTest, RegisterWithoutItsRowIsRefusedAlike) {
   header(5);
   line(5, kPane, "PANE", 1.2, 2);
