@@ -4,7 +4,8 @@
 // --articles articles, so the barcodes the scale items are looked up in are a large store's.
 //
 // For reference, the same records and marks written the way the registers were fed before:
-// one record and one mark at a time, each committed on its own.
+// one record and one mark at a time, each committed on its own (ticket files not deleted),
+// to set against the time until the marks are committed.
 //
 // Run: build/bench/receipt_transfer_bench [--lines 300] [--runs 30] [--articles 20000]
 #include <time.h>
@@ -130,12 +131,18 @@ int main(int argc, char** argv) {
   auto reg = engine.open(root.database("c:\\casse\\cassa2.mdb"));
   bo->connection().exec("DELETE FROM scontrini");
 
-  std::vector<double> wall, cpu, reference;
+  std::vector<double> wall, cpu, reference, marked;
   int records = 0;
   for (int r = 0; r < runs; ++r) {
     const int oper = r + 1;
     fill(bo->connection(), root, oper, lines);
     receipts::Trasferimento t(engine, root);
+    // The moment the pre-receipt is marked (register written, marks committed), from the
+    // hook the tests stop transfers with: what is left is deleting the ticket files.
+    Clock::time_point marcato;
+    t.guasto = [&](receipts::Punto p) {
+      if (p == receipts::Punto::Marcato) marcato = Clock::now();
+    };
     const double cpu0 = bench::cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     const auto started = Clock::now();
     const receipts::Resoconto out = t.esegui({.oper = oper,
@@ -151,6 +158,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     records = out.record;
+    marked.push_back(std::chrono::duration<double, std::milli>(marcato - started).count());
     // The reference writes the same rows again, under another number.
     bo->connection().exec("UPDATE scontrini SET trx = 'P' WHERE oper = " + std::to_string(oper));
     reference.push_back(oneByOne(bo->connection(), reg->connection(), oper));
@@ -161,6 +169,10 @@ int main(int argc, char** argv) {
       "  transfer, one transaction per database:  median %.1f ms, p90 %.1f ms, "
       "CPU median %.1f ms\n",
       bench::percentile(wall, 0.5), bench::percentile(wall, 0.9), bench::percentile(cpu, 0.5));
+  std::printf(
+      "    of which until the marks are committed:  median %.1f ms (the rest deletes the "
+      "%d ticket files)\n",
+      bench::percentile(marked, 0.5), kTickets);
   std::printf("  reference, each record committed alone:  median %.1f ms\n",
               bench::percentile(reference, 0.5));
   std::printf("  load average: %s", bench::loadAverage().c_str());
