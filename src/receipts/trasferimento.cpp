@@ -289,14 +289,21 @@ Ripresa riprendiTrasferimenti(data::Engine& engine, const platform::DataRoot& ro
   auto bo = engine.open(root.database(gestionale));
   data::Connection& c = bo->connection();
   for (const Prenotazione& p : prenotazioni(c)) {
-    if (p.fase != "R") {
-      completa(c, root, p.chiave, guasto);
-      ++out.completati;
-      continue;
-    }
     std::string motivo;
-    bool completato = false;
-    if (!risolvi(engine, root, c, p, guasto, motivo, completato)) {
+    bool completato = true;
+    bool risolta = true;
+    // A booking that cannot be settled now (its register busy or away, the back office
+    // locked) stays for the next attempt; the others are settled all the same.
+    try {
+      if (p.fase != "R")
+        completa(c, root, p.chiave, guasto);
+      else
+        risolta = risolvi(engine, root, c, p, guasto, motivo, completato);
+    } catch (const std::exception& e) {
+      risolta = false;
+      motivo = e.what();
+    }
+    if (!risolta) {
       out.inSospeso.push_back(p.oper);
       out.motivi.push_back(motivo);
     } else if (completato) {

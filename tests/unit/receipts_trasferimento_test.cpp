@@ -325,6 +325,12 @@ TEST_F(Trasferimento, ABookingWhoseRegisterIsUnreachableStaysBlocked) {
   ASSERT_EQ(r.inSospeso.size(), 1u);
   EXPECT_EQ(r.inSospeso[0], 52);
   EXPECT_EQ(bookings(), 1);
+  // A file there that is no database: the same, and the settling does not fail.
+  platform::writeLines(file, {"non un archivio"});
+  EXPECT_EQ(riprendi().inSospeso.size(), 1u);
+  EXPECT_EQ(bookings(), 1);
+  t_.session().engine().closeAll();
+  std::filesystem::remove(file);
   std::filesystem::rename(file.string() + ".via", file);
   EXPECT_EQ(riprendi().annullati, 1);
   EXPECT_EQ(trasferisci(52).esito, Esito::Trasferito);
