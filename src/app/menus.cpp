@@ -47,12 +47,6 @@ void open(ui::Session& s, std::string_view name) {
   if (s.isRegistered(name)) s.show(name);
 }
 
-std::optional<int16_t> numeroOperatore(const std::string& typed) {
-  const double n = regional::roundHalfEven(regional::val(typed));
-  if (text::trim(typed).empty() || n < 1 || n > 32767) return std::nullopt;
-  return regional::cint(n);
-}
-
 void askToEmpty(ui::Form& f, std::string question, std::string title, std::function<void()> empty) {
   f.ask(std::move(question), std::move(title), ui::Icon::Question,
         [empty = std::move(empty)](bool yes) {

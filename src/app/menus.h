@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "lookup/operatore.h"
+
 namespace negozio::ui {
 class Control;
 class Form;
@@ -47,10 +49,9 @@ inline constexpr const char* kCancelloResi =
     "Attenzione  !!  Sei sicuro di voler Cancellare questi Resi ?";
 inline constexpr const char* kTitoloResi = "Cancellazione Resi";
 
-// The operator number typed on a menu: its leading number, rounded, from 1 to 32767 ("3
-// rossi" is operator 3); none when empty or outside that range (0, letters, negative numbers,
-// more than a 16-bit field holds).
-std::optional<int16_t> numeroOperatore(const std::string& typed);
+// The operator number typed on a menu (the receipts menu reads its receipt number the same
+// way).
+using lookup::numeroOperatore;
 
 // Asks `question` (Yes/No, question icon, No as default) and runs `empty` on Yes.
 void askToEmpty(ui::Form& f, std::string question, std::string title, std::function<void()> empty);

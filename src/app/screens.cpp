@@ -7,6 +7,7 @@
 #include "entry/screens.h"
 #include "orders/screens.h"
 #include "prices/screens.h"
+#include "receipts/screens.h"
 #include "state/schermi.h"
 #include "supplier/screens.h"
 #include "transfer/screens.h"
@@ -22,6 +23,7 @@ void registerScreens(ui::Session& s) {
   transfer::registerTransferScreens(s);
   prices::registerPriceScreens(s);
   supplier::registerSupplierScreens(s);
+  receipts::registerReceiptScreens(s);
 }
 
 }  // namespace negozio::app

@@ -26,7 +26,13 @@ std::vector<TableDef> cashRegister() {
             description("desoff"),  code("tessera"),       whole("progressivo"),
             code("iva", 2),         number("valorenom"),   whole("numscoalt"),
             whole("nrriferimento"), code("tipobattuta", 1)},
-           {index("bnumer", {"bnumer"})}}};
+           {index("bnumer", {"bnumer"})}},
+          // The pre-receipts handed over, by the key of their transfer: written in the same
+          // transaction as their records, so the terminal can tell after a stop whether the
+          // register has them. Registers ignore the table.
+          {"scontriniricevuti",
+           {code("chiave", 40), whole("bnumer"), date("data")},
+           {unique("chiave", {"chiave"})}}};
 }
 
 }  // namespace tables

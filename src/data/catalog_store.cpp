@@ -147,6 +147,18 @@ TableDef casse() {
   return {"casse", {whole("numero"), text("percorsoint")}, {unique("primary", {"numero"})}};
 }
 
+// Pre-receipts on their way to a cash register: from just before the register's commit until
+// the pre-receipt is marked and its scale tickets are gone, a row names the transfer (its key
+// is also written in the register's file), the register, the rows taken (rowids) and the
+// ticket files to delete with a fingerprint of what was read. `fase` "R": the register's
+// commit is not known to have happened; "F": the pre-receipt is marked, tickets to delete.
+TableDef scontriniincassa() {
+  return {"scontriniincassa",
+          {code("chiave", 40), whole("oper"), whole("numcassa"), text("percorso"), code("fase", 1),
+           text("righe"), text("biglietti"), code("terminale", 20)},
+          {unique("chiave", {"chiave"}), index("oper", {"oper"})}};
+}
+
 // Files published together with a confirmation: from the commit that confirmed the document
 // until the file has its final name, a row names the file (Windows name), the temporary file
 // written beside it, and its text, so that a program stopped in between finishes the file at
@@ -270,6 +282,7 @@ std::vector<TableDef> store() {
   t.push_back(casse());
   t.push_back(variazioniprezzi());
   t.push_back(pubblicazioni());
+  t.push_back(scontriniincassa());
   return t;
 }
 

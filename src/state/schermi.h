@@ -44,15 +44,19 @@ inline constexpr const char* mirt09 = "mirt09";
 inline constexpr const char* quova08 = "quova08";
 inline constexpr const char* quova08b = "quova08b";
 inline constexpr const char* sco01 = "sco01";
+inline constexpr const char* sco02 = "sco02";
+inline constexpr const char* sco03 = "sco03";
+inline constexpr const char* sco04 = "sco04";
+inline constexpr const char* sco05 = "sco05";
 
 inline constexpr std::array tutti = {
-    quovam,  quova01,  quova01b,  quova01r, quova01f, quovaf,  mirt07,   quova04,
-    quova07, quova02,  quova02er, quova02f, quova02r, quova05, quova05b, quova05er,
-    quova03, quova03f, quova03r,  quova06,  quova06b, quova10, cnford,   cnfordc,
-    cnfordf, cnfordr,  mirt08,    mirt10,   mirt09,   quova08, quova08b, sco01};
+    quovam,   quova01,   quova01b, quova01r, quova01f, quovaf,   mirt07,    quova04, quova07,
+    quova02,  quova02er, quova02f, quova02r, quova05,  quova05b, quova05er, quova03, quova03f,
+    quova03r, quova06,   quova06b, quova10,  cnford,   cnfordc,  cnfordf,   cnfordr, mirt08,
+    mirt10,   mirt09,    quova08,  quova08b, sco01,    sco02,    sco03,     sco04,   sco05};
 
 // Named by a menu but not yet on the terminal: their buttons do nothing for now. A screen
 // leaves this list when it is registered (a test holds the two lists to that).
-inline constexpr std::array nonInstallati = {sco01};
+inline constexpr std::array<const char*, 0> nonInstallati = {};
 
 }  // namespace negozio::schermi

@@ -11,7 +11,7 @@ build=${NEGOZIO_FUZZ_BUILD_DIR:-$top/build-fuzz}
 seconds=${1:-10}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(translate regional article_import codes event_json)
+((${#targets[@]})) || targets=(translate regional article_import codes event_json scale_ticket)
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DNEGOZIO_FUZZ=ON -DNEGOZIO_TESTS=OFF \
   -DNEGOZIO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -20,7 +20,7 @@ its file shows on disk until it has its final name, a third right after the comm
 the database's shared-memory index), where a file is still to take its name.
 
     kill_confirm.py --binary build/negozio [--kills 50] [--lines 2000]
-                    [--screen cnford|cnfordc|cnfordf|cnfordr|inventario]
+                    [--screen cnford|cnfordc|cnfordf|cnfordr|inventario|scontrini]
                     [--concurrent 3] [--seed N] [--keep]
 """
 
@@ -544,8 +544,128 @@ class Inventario(Documento):
         return text.startswith("Numero Inventario creato =  ")
 
 
+class Scontrini:
+    """A pre-receipt handed to register 2 from its receipt view (sco04, button "2").
+
+    One outcome: register 2 holds every record of the receipt once (header, lines, the items
+    of its scale ticket) with the receipt's key, the pre-receipt is marked "T" and its ticket
+    file is gone; or the register holds nothing of it, the pre-receipt is open and its ticket
+    file is there. No booking is left once the receipts menu has opened after the restart.
+    """
+
+    name = "scontrini"
+    terminal = "TERM2"
+    has_file = False
+    button = ("sco04", "Command4")
+
+    def __init__(self, store):
+        self.store = store
+        self.back_office = store.back_office_db
+        self.register_db = os.path.join(store.dir, "c", "casse", "cassa2.sqlite")
+        # The kills "right after the commit" follow the booking's commit in the back office
+        # (the server holds that file open, so its shared-memory index is there to watch):
+        # they fall between the booking and the register's commit.
+        self.database = store.back_office_db
+        self.tickets = store.folder("program files", "zoror", "bilance")
+        self.sql("DELETE FROM scontrini")
+        for name in os.listdir(self.tickets):
+            os.remove(os.path.join(self.tickets, name))
+        self.eans = [r[0] for r in self.sql(
+            "SELECT rtrim(eanare) FROM codean WHERE length(rtrim(eanare)) = 13 AND "
+            "eanare NOT LIKE '2%' AND eanare NOT LIKE '99%' ORDER BY rowid LIMIT 50")]
+        self.scale = [r[0] for r in self.sql(
+            "SELECT DISTINCT codbil FROM codean WHERE codbil IS NOT NULL AND rtrim(codbil) <> '' "
+            "ORDER BY codbil LIMIT 3")]
+        self.oper = 0
+
+    def sql(self, query, args=(), many=None, db=None):
+        return self.store.sql(query, args, many, db=db or self.back_office)
+
+    def register(self, query, args=()):
+        return self.sql(query, args, db=self.register_db)
+
+    def ticket_path(self):
+        return os.path.join(self.tickets, f"sco1{self.oper % 10000:04d}.dat")
+
+    # A new pre-receipt whenever the last one went to the register: a header, `lines` article
+    # lines and one scale ticket of three items on disk.
+    def setup(self, lines):
+        if self.oper and self._marked() == 0:
+            return
+        self.oper += 1
+        n = self.oper
+        rows = [(n, 13, "P", str(n), "CLIENTE KILL", 0, None, 0)]
+        rows += [(n, 2, "P", self.eans[i % len(self.eans)] + f"{i:07d}", "ARTICOLO", i % 5 + 1,
+                  i % 5 + 1, 1.25) for i in range(lines)]
+        ticket = f"990{n % 10000:04d}{n % 100000:05d}0"
+        rows.append((n, 2, "P", ticket, "BILANCIA", 1, 1, n % 100000 / 100))
+        self.sql("INSERT INTO scontrini (oper, codope, trx, eanrig, descrizione, quantita, colli, "
+                 "prezzo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)", many=rows)
+        with open(self.ticket_path(), "wb") as f:
+            for i, code in enumerate(self.scale or ["000000"] * 3):
+                line = f"0112122610000{n % 10000:04d}{i + 1:01d}{code:<6.6s}{(i + 1) * 100:08d}" \
+                       f"{100:05d}{0:08d}{'':8s}  {(i + 1) * 100:08d}\r\n"
+                f.write(line.encode("cp1252"))
+        self.expected = 1 + lines + 3
+
+    def after_start(self, client):
+        """The receipts menu settles what a stopped transfer left."""
+        client.click("quovam", "Command3")  # ACCEDI
+        client.click("quovam", "Command7")  # Scontrini
+        expect(client.state["active"] == "sco01", f"sco01 not shown: {client.state['active']}")
+
+    # Vedo Scontrini, the open pre-receipt, CONFERMA SCONTRINO.
+    def open(self, client):
+        client.click("sco01", "Command13")
+        client.event("sco03", "ord", "click", row=1, col=1)
+        expect(client.state["active"] == "sco04", f"sco04 not shown: {client.state['active']}")
+        expect(client.text("sco04", "operw") == str(self.oper), "another receipt shown")
+        client.click("sco04", "Command2")
+
+    def _records(self):
+        return self.register("SELECT count(*) FROM movimentiT WHERE bnumer = ?", (self.oper,))[0][0]
+
+    def _marked(self):
+        return self.sql("SELECT count(*) FROM scontrini WHERE oper = ? AND trx = 'T'",
+                        (self.oper,))[0][0]
+
+    def _bookings(self):
+        try:
+            return self.sql("SELECT count(*) FROM scontriniincassa")[0][0]
+        except sqlite3.OperationalError:
+            return 0
+
+    def outcome_after_kill(self):
+        if self._records() == 0:
+            return "before the register's commit"
+        return "marked" if self._marked() else "in the register, not yet marked"
+
+    def check(self):
+        records, marked = self._records(), self._marked()
+        total = self.sql("SELECT count(*) FROM scontrini WHERE oper = ?", (self.oper,))[0][0]
+        expect(self._bookings() == 0, "a booking is left after the receipts menu opened")
+        if records:
+            expect(records == self.expected, f"{records} records in the register, "
+                                             f"{self.expected} expected")
+            expect(marked == total, f"{marked} of {total} rows marked with the register written")
+            expect(not os.path.exists(self.ticket_path()), "the ticket file is still there")
+            headers = self.register("SELECT count(*) FROM movimentiT WHERE bnumer = ? AND "
+                                    "tiporecord = 13", (self.oper,))[0][0]
+            expect(headers == 1, f"{headers} headers in the register")
+            return "confirmed"
+        expect(marked == 0, f"{marked} rows marked with nothing in the register")
+        expect(os.path.exists(self.ticket_path()), "the ticket file went without a transfer")
+        return "untouched"
+
+    def check_store(self):
+        # Every receipt ever sent is in the register exactly once.
+        dup = self.register("SELECT bnumer, count(*) FROM movimentiT WHERE tiporecord = 13 "
+                            "GROUP BY bnumer HAVING count(*) > 1")
+        expect(not dup, f"receipts rung twice: {dup}")
+
+
 CASES = {"cnford": Cnford, "cnfordc": Cnfordc, "cnfordf": Cnfordf, "cnfordr": Cnfordr,
-         "inventario": Inventario}
+         "inventario": Inventario, "scontrini": Scontrini}
 
 
 # ---- the kill test -------------------------------------------------------------------------
@@ -559,6 +679,8 @@ def start_session(server, case):
     while client.dialog():
         print(f"  message at start: {client.dialog().get('text')!r}")
         client.ok()
+    if hasattr(case, "after_start"):
+        case.after_start(client)
     return client
 
 
