@@ -122,17 +122,7 @@ bool Griglia::esegui(const std::string& query) {
 
 bool Griglia::interroga(const std::string& database, const std::string& query) {
   // Without a database the grid stays as the opening left it: empty, after the message.
-  if (database.empty()) return false;
-  dati.setDatabase(database);
-  dati.recordSource = query;
-  try {
-    dati.refresh();
-  } catch (const DatabaseError& e) {
-    // The statement and the file are for whoever looks after the store, not the operator.
-    session().log(membro_.nome + ": " + e.what());
-    msgBox(kDatiIlleggibili, {}, ui::Icon::Critical);
-    return false;
-  }
+  if (!dati.carica(database, query, membro_.nome)) return false;
   // A reloaded grid has its first row on top again, whatever an earlier grid left.
   if (membro_.scorrimento) lookup::paginaIniziale(modulo1(), ord);
   return true;

@@ -46,8 +46,7 @@ class Griglia : public ui::Form {
       "ATTENZIONE !!!. Non è stato selezionato l'archivio dati";
   static constexpr const char* kTestoNonValido =
       "ATTENZIONE ! Il testo da cercare contiene caratteri non validi";
-  static constexpr const char* kDatiIlleggibili =
-      "ATTENZIONE !!! Impossibile leggere i dati dall'archivio";
+  static constexpr const char* kDatiIlleggibili = ui::DataControl::kDatiIlleggibili;
   // The inventory export: every line of `inventario`, whichever grid of the layout asks.
   static constexpr const char* kFileInventario = "C:\\veltro\\inve1.dat";
   static constexpr const char* kQueryInventario = "SELECT * FROM inventario";

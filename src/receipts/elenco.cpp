@@ -45,17 +45,7 @@ void ElencoScontrini::load() {
 }
 
 bool ElencoScontrini::carica() {
-  if (archivio().empty()) return false;
-  dati.setDatabase(archivio());
-  dati.recordSource = query();
-  try {
-    dati.refresh();
-  } catch (const DatabaseError& e) {
-    // The statement and the file are for the log, not for the operator.
-    session().log(lista_.nome + ": " + e.what());
-    msgBox(kDatiIlleggibili, {}, ui::Icon::Critical);
-    return false;
-  }
+  if (!dati.carica(archivio(), query(), lista_.nome)) return false;
   vedo();
   return true;
 }

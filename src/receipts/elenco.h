@@ -26,8 +26,7 @@ class ElencoScontrini : public ui::Form {
  public:
   static constexpr const char* kNoArchivio =
       "ATTENZIONE !!!. Non è stato selezionato l'archivio dati";
-  static constexpr const char* kDatiIlleggibili =
-      "ATTENZIONE !!! Impossibile leggere i dati dall'archivio";
+  static constexpr const char* kDatiIlleggibili = ui::DataControl::kDatiIlleggibili;
 
   ui::Grid ord{*this, "ord", {120, 1200, 8655, 6000}};
   ui::Label Label2{*this, "Label2", {120, 7320, 2175, 255}};

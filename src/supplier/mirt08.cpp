@@ -13,7 +13,6 @@
 namespace negozio::supplier {
 
 namespace {
-constexpr const char* kDatiIlleggibili = "ATTENZIONE !!! Impossibile leggere i dati dall'archivio";
 constexpr const char* kTestoNonValido =
     "ATTENZIONE ! Il testo da cercare contiene caratteri non validi";
 }  // namespace
@@ -67,17 +66,7 @@ void Mirt08::load() {
 
 bool Mirt08::esegui(const std::string& query) {
   const Modulo1& m = modulo1();
-  if (m.dbTerminale.empty()) return false;
-  ordine.setDatabase(m.dbTerminale);
-  ordine.recordSource = query;
-  try {
-    ordine.refresh();
-  } catch (const DatabaseError& e) {
-    session().log(name() + ": " + e.what());
-    msgBox(kDatiIlleggibili, {}, ui::Icon::Critical);
-    return false;
-  }
-  return true;
+  return ordine.carica(m.dbTerminale, query, name());
 }
 
 void Mirt08::vedo() {

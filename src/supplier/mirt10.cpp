@@ -13,9 +13,7 @@
 
 namespace negozio::supplier {
 
-namespace {
-constexpr const char* kDatiIlleggibili = "ATTENZIONE !!! Impossibile leggere i dati dall'archivio";
-}  // namespace
+namespace {}  // namespace
 
 Mirt10::Mirt10(ui::Session& s) : Form(s, schermi::mirt10, "Ordine Fornitore", {8940, 10950}) {
   for (ui::TextBox* t : {&numerow, &descliw, &sedew, &eanw}) t->setFont({"Arial Black", 14, true});
@@ -90,17 +88,7 @@ void Mirt10::load() {
 
 bool Mirt10::esegui(const std::string& query) {
   const Modulo1& m = modulo1();
-  if (m.dbTerminale.empty()) return false;
-  ordine.setDatabase(m.dbTerminale);
-  ordine.recordSource = query;
-  try {
-    ordine.refresh();
-  } catch (const DatabaseError& e) {
-    session().log(name() + ": " + e.what());
-    msgBox(kDatiIlleggibili, {}, ui::Icon::Critical);
-    return false;
-  }
-  return true;
+  return ordine.carica(m.dbTerminale, query, name());
 }
 
 void Mirt10::vedo() {

@@ -1,7 +1,9 @@
 #include "ui/data_control.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "basic/errors.h"
 #include "ui/form.h"
 #include "ui/grid.h"
 #include "ui/session.h"
@@ -17,6 +19,20 @@ void DataControl::setDatabase(std::string_view windowsPath) {
 void DataControl::refresh() {
   data::DataControl::refresh();
   for (Grid* g : grids_) g->fill(recordset());
+}
+
+bool DataControl::carica(std::string_view windowsPath, std::string query, std::string_view chi) {
+  if (windowsPath.empty()) return false;
+  setDatabase(windowsPath);
+  recordSource = std::move(query);
+  try {
+    refresh();
+  } catch (const DatabaseError& e) {
+    form_.session().log(std::string(chi) + ": " + e.what());
+    form_.msgBox(kDatiIlleggibili, {}, Icon::Critical);
+    return false;
+  }
+  return true;
 }
 
 void DataControl::bind(Grid& grid) {
