@@ -13,8 +13,10 @@ shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(translate regional article_import codes event_json scale_ticket)
 
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DNEGOZIO_FUZZ=ON -DNEGOZIO_TESTS=OFF \
-  -DNEGOZIO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DNEGOZIO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzz_targets >/dev/null
 
 failed=0
