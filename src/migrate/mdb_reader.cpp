@@ -81,12 +81,22 @@ std::vector<bool> nullMask(MdbTableDef* table) {
   int start = 0;
   size_t len = 0;
   if (table->cur_row == 0 || mdb_find_row(mdb, table->cur_row - 1, &start, &len) != 0) return {};
+  start &= kOffsetMask;
   std::vector<MdbField> fields(table->num_cols);
-  const int n = mdb_crack_row(table, start & kOffsetMask, len, fields.data());
+  const int n = mdb_crack_row(table, start, len, fields.data());
   if (n < 0) return {};
   for (int i = 0; i < n && i < static_cast<int>(table->num_cols); ++i)
     if (fields[i].colnum >= 0 && fields[i].colnum < static_cast<int>(table->num_cols))
       isNull[fields[i].colnum] = fields[i].is_null;
+  // A column added to the table after the row was written is not in the row at all: Null.
+  // (The row starts with the number of columns it holds.)
+  const int rowColumns = mdb->f->jet_version == MDB_VER_JET3
+                             ? mdb->pg_buf[start]
+                             : mdb->pg_buf[start] | mdb->pg_buf[start + 1] << 8;
+  for (unsigned c = 0; c < table->num_cols; ++c) {
+    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+    if (col->row_col_num >= rowColumns) isNull[c] = true;
+  }
   return isNull;
 }
 
