@@ -31,24 +31,28 @@ std::vector<std::string> components(std::string_view windowsPath, std::string& d
   return out;
 }
 
-// The entry of `folder` named `name` ignoring case; nullopt when there is none.
-std::optional<fs::path> entry(const fs::path& folder, const std::string& name) {
+// The entries of `folder` named `name` ignoring case (a copy made on Linux may hold both
+// "C" and "c").
+std::vector<fs::path> entries(const fs::path& folder, const std::string& name) {
+  std::vector<fs::path> out;
   std::error_code ec;
   const std::string wanted = text::lower(name);
   for (const auto& e : fs::directory_iterator(folder, ec))
-    if (text::lower(e.path().filename().string()) == wanted) return e.path();
-  return std::nullopt;
+    if (text::lower(e.path().filename().string()) == wanted) out.push_back(e.path());
+  return out;
 }
 
-std::optional<fs::path> walk(fs::path at, const std::vector<std::string>& parts, size_t from) {
-  for (size_t i = from; i < parts.size(); ++i) {
-    auto next = entry(at, parts[i]);
-    if (!next) return std::nullopt;
-    at = *next;
+// The file reached from `at` through parts[from..], trying every spelling of each part.
+std::optional<fs::path> walk(const fs::path& at, const std::vector<std::string>& parts,
+                             size_t from) {
+  if (from == parts.size()) {
+    std::error_code ec;
+    if (fs::is_regular_file(at, ec)) return at;
+    return std::nullopt;
   }
-  std::error_code ec;
-  if (!fs::is_regular_file(at, ec)) return std::nullopt;
-  return at;
+  for (const fs::path& next : entries(at, parts[from]))
+    if (auto f = walk(next, parts, from + 1)) return f;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -58,8 +62,8 @@ std::optional<fs::path> findOldFile(const fs::path& folder, std::string_view win
   std::string drive = "c";
   const std::vector<std::string> parts = components(windowsPath, drive);
   if (parts.empty()) return std::nullopt;
-  if (auto d = entry(folder, drive))
-    if (auto f = walk(*d, parts, 0)) return f;
+  for (const fs::path& d : entries(folder, drive))
+    if (auto f = walk(d, parts, 0)) return f;
   if (auto f = walk(folder, parts, 0)) return f;
   if (byNameAlone) return walk(folder, parts, parts.size() - 1);
   return std::nullopt;
