@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -202,5 +204,44 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RawCopy,
                            std::string n = info.param;
                            return n.substr(0, n.find('.'));
                          });
+
+}  // namespace
+
+namespace {
+
+// Stored Jet dates and currency amounts read from their bytes, edge cases that the fixtures
+// do not hold: times before 1899 counted forward from the day, a time rounding up to the next
+// midnight, dates outside any calendar, the extremes of a currency.
+TEST(JetStoredValues, DatesAndCurrency) {
+  struct DateCase {
+    double days;
+    std::string stored;  // "" when unreadable
+  };
+  const DateCase dates[] = {
+      {0.0, "1899-12-30"},
+      {1.5, "1899-12-31 12:00:00"},
+      {-1.25, "1899-12-29 06:00:00"},
+      {45366.0, "2024-03-15"},
+      {45366.99999999, "2024-03-16"},  // 23:59:59.9991 is the next midnight
+      {36526.0 + 10.5 / 24, "2000-01-01 10:30:00"},
+      {3.0e7, ""},
+      {std::nan(""), ""},
+  };
+  for (const DateCase& c : dates) {
+    SCOPED_TRACE(c.days);
+    const JetValue v = jetDate(c.days);
+    if (c.stored.empty()) {
+      EXPECT_TRUE(std::holds_alternative<Unreadable>(v));
+    } else {
+      ASSERT_TRUE(std::holds_alternative<negozio::DateTime>(v));
+      EXPECT_EQ(negozio::toIso(std::get<negozio::DateTime>(v)), c.stored);
+    }
+  }
+  EXPECT_EQ(currencyText(35000).digits, "3.5000");
+  EXPECT_EQ(currencyText(-1).digits, "-0.0001");
+  EXPECT_EQ(currencyText(0).digits, "0.0000");
+  EXPECT_EQ(currencyText(INT64_MAX).digits, "922337203685477.5807");
+  EXPECT_EQ(currencyText(INT64_MIN).digits, "-922337203685477.5808");
+}
 
 }  // namespace
