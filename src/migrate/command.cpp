@@ -155,12 +155,16 @@ int migrateMdbCommand(const std::vector<std::string_view>& args) {
     ok = migrateStore(from, data, options, report);
   }
   report.print(stdout);
-  std::fprintf(
-      stderr,
-      "%s: %zu file scritti, %zu non scritti, %zu valori non convertibili, %zu righe saltate\n",
-      ok ? "Migrazione completata" : "Migrazione NON completata",
-      report.count(FindingKind::FileWritten), report.count(FindingKind::FileStopped),
-      report.count(FindingKind::BadValue), report.count(FindingKind::SkippedRow));
+  const char* outcome =
+      options.dryRun
+          ? (ok ? "Prova riuscita (nulla scritto)" : "Prova NON riuscita (nulla scritto)")
+          : (ok ? "Migrazione completata" : "Migrazione NON completata");
+  std::fprintf(stderr,
+               "%s: %zu file %s, %zu non scritti, %zu valori non convertibili, %zu righe "
+               "saltate\n",
+               outcome, report.count(FindingKind::FileWritten),
+               options.dryRun ? "pronti" : "scritti", report.count(FindingKind::FileStopped),
+               report.count(FindingKind::BadValue), report.count(FindingKind::SkippedRow));
   return ok ? 0 : 1;
 }
 
