@@ -290,6 +290,17 @@ void removeDatabaseFile(const fs::path& file) {
     fs::remove(fs::path(file.string() + suffix), ec);
 }
 
+// Temporary files an interrupted earlier run left beside `target` (".dati.sqlite.tmp-…" and
+// its journal files): never renamed into place, so nothing refers to them.
+void removeLeftovers(const fs::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".tmp-";
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (const auto& e : fs::directory_iterator(target.parent_path(), ec))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) stale.push_back(e.path());
+  for (const fs::path& p : stale) fs::remove(p, ec);
+}
+
 }  // namespace
 
 const char* copiedColumnType(JetType type) {
@@ -322,6 +333,7 @@ bool migrateFile(JetReader& reader, const FileJob& job, const Options& options, 
   if (!options.dryRun) {
     fs::create_directories(job.target.parent_path(), ec);
     if (ec) return stopped("impossibile creare la cartella di " + job.target.string());
+    removeLeftovers(job.target);
   }
   // An empty file is an empty SQLite database: the data layer opens it as it is. A dry run
   // loads a scratch file outside the data folder, so that the unique keys are checked as

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -230,6 +231,18 @@ TEST_F(MigrateStoreTest, ExistingFileIsNeverWrittenOver) {
   std::getline(in, content);
   EXPECT_EQ(content, "negozio già in uso");
   EXPECT_EQ(leftovers().size(), 1u);
+}
+
+TEST_F(MigrateStoreTest, TemporaryFilesOfAnInterruptedRunAreRemoved) {
+  fs::create_directories(target_.parent_path());
+  for (const char* name : {".dati.sqlite.tmp-0123456789ab", ".dati.sqlite.tmp-0123456789ab-wal"})
+    std::ofstream(target_.parent_path() / name) << "metà";
+  std::ofstream(target_.parent_path() / "altro.txt") << "resta";
+  auto reader = oldBarcodes({barcode(std::string("8001"), int64_t{1}, "A", "1.0000")});
+  ASSERT_TRUE(migrate(reader));
+  auto left = leftovers();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"altro.txt", "dati.sqlite"}));
 }
 
 // The conversions by field kind, as the program converts a value assigned to a field.
