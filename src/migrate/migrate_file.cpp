@@ -188,16 +188,17 @@ class FileMigration {
     add(FindingKind::SkippedRow, t.name, row, "", "", "riga non copiata");
   }
 
-  // A row the new file refuses (a key the old file held twice) is a bad row like any other.
+  // A row the new file refuses because of a unique key (a key the old file held twice) is a
+  // bad row like any other; any other failure of the new file stops it.
   bool insert(TableWriter& writer, const std::vector<JetValue>& values, const JetTable& t,
               long row) {
     try {
       writer.insert(values);
       return true;
     } catch (const DatabaseError& e) {
-      std::fprintf(stderr, "negozio migrate-mdb: %s\n",
-                   e.what());  // the engine's words, for the log
-      add(FindingKind::BadValue, t.name, row, "", "", "riga rifiutata (chiave già presente?)");
+      if (std::string_view(e.what()).find("UNIQUE constraint failed") == std::string_view::npos)
+        throw;
+      add(FindingKind::BadValue, t.name, row, "", "", "chiave già presente in una riga precedente");
       return false;
     }
   }
@@ -362,6 +363,10 @@ bool migrateFile(JetReader& reader, const FileJob& job, const Options& options, 
       removeDatabaseFile(temporary);
       return stopped("esiste già " + job.target.string() + ": non viene sovrascritto");
     }
+  } catch (const DatabaseError& e) {
+    removeDatabaseFile(temporary);
+    std::fprintf(stderr, "negozio migrate-mdb: %s\n", e.what());  // the engine's words, for the log
+    return stopped("errore nella scrittura del file nuovo (dettagli nel registro degli errori)");
   } catch (const std::exception& e) {
     removeDatabaseFile(temporary);
     return stopped(e.what());
