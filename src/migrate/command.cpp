@@ -27,19 +27,18 @@ int usage(const std::string& problem) {
   return 2;
 }
 
-// The texts of column `column` of table `table` in an old file, in stored order (empty when
-// the table or the column is not there).
-std::vector<std::string> columnTexts(const fs::path& file, std::string_view table,
+// The texts of column `column` of table `table` in an old file, in stored order, trimmed
+// ("" for Null; none when the table or the column is not there).
+std::vector<std::string> columnTexts(JetReader& reader, std::string_view table,
                                      std::string_view column) {
-  MdbReader reader(file);
   std::vector<std::string> out;
   for (const JetTable& t : reader.tables()) {
     if (text::lower(t.name) != text::lower(table)) continue;
     for (size_t i = 0; i < t.columns.size(); ++i) {
       if (text::lower(t.columns[i].name) != text::lower(column)) continue;
       reader.readRows(t, [&](const std::vector<JetValue>& row) {
-        if (auto* s = std::get_if<std::string>(&row[i]))
-          if (!text::trim(*s).empty()) out.push_back(text::trim(*s));
+        const auto* s = std::get_if<std::string>(&row[i]);
+        out.push_back(s ? text::trim(*s) : std::string());
       });
     }
   }
@@ -57,8 +56,12 @@ void missing(Report& report, std::string_view windowsPath, const std::string& wh
 
 }  // namespace
 
+std::unique_ptr<JetReader> openJetFile(const fs::path& file) {
+  return std::make_unique<MdbReader>(file);
+}
+
 bool migrateStore(const fs::path& from, const fs::path& data, const Options& options,
-                  Report& report) {
+                  Report& report, const OpenReader& open) {
   const platform::DataRoot root(data);
   std::vector<Job> jobs;
   std::set<fs::path> sources;
@@ -72,12 +75,21 @@ bool migrateStore(const fs::path& from, const fs::path& data, const Options& opt
     jobs.push_back({{std::string(windowsPath), kind, root.database(windowsPath)}, *source});
   };
 
+  // A file that cannot be read here is reported when its own turn comes.
+  auto texts = [&](const fs::path& file, std::string_view table, std::string_view column) {
+    try {
+      return columnTexts(*open(file), table, column);
+    } catch (const std::exception&) {
+      return std::vector<std::string>{};
+    }
+  };
+
   plan(kTerminalFile, DatabaseKind::Store, false);
   // The company file names the back office ("database" of its first row).
   std::string backOffice(kBackOfficeFile);
   if (auto company = findOldFile(from, kCompanyFile, true)) {
-    const auto named = columnTexts(*company, "società", "database");
-    if (!named.empty()) backOffice = named.front();
+    const auto named = texts(*company, "società", "database");
+    if (!named.empty() && !named.front().empty()) backOffice = named.front();
   }
   plan(kCompanyFile, DatabaseKind::Company, true);
   plan(backOffice, DatabaseKind::Store, false);
@@ -85,8 +97,9 @@ bool migrateStore(const fs::path& from, const fs::path& data, const Options& opt
   std::set<std::string> registers;
   for (const Job& j : std::vector<Job>(jobs))
     if (j.file.kind == DatabaseKind::Store)
-      for (const std::string& p : columnTexts(j.source, "casse", "percorsoint"))
-        if (registers.insert(text::lower(p)).second) plan(p, DatabaseKind::Register, true);
+      for (const std::string& p : texts(j.source, "casse", "percorsoint"))
+        if (!p.empty() && registers.insert(text::lower(p)).second)
+          plan(p, DatabaseKind::Register, true);
 
   // A store is never written over: one existing target and nothing is written.
   bool clear = true;
@@ -102,8 +115,7 @@ bool migrateStore(const fs::path& from, const fs::path& data, const Options& opt
   bool all = report.count(FindingKind::FileStopped) == 0;
   for (const Job& j : jobs) {
     try {
-      MdbReader reader(j.source);
-      all = migrateFile(reader, j.file, options, report) && all;
+      all = migrateFile(*open(j.source), j.file, options, report) && all;
     } catch (const std::exception& e) {
       missing(report, j.file.name, e.what());
       all = false;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -346,6 +348,81 @@ TEST_F(MigrateStoreTest, StoreFromACopyOfTheOldDrive) {
 
   report_ = {};
   EXPECT_FALSE(migrateStore(from, data, {}, report_));
+  EXPECT_TRUE(findings(FindingKind::FileWritten).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The store's files as the company file and `casse` name them, read from memory: the files
+// in FOLDER only need to exist.
+class MigrateWholeStoreTest : public MigrateStoreTest {
+ protected:
+  void oldFile(const std::string& relative, MemoryReader reader) {
+    const fs::path p = dir_ / "vecchio" / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "jet";
+    readers_.emplace_back(fs::weakly_canonical(p), std::move(reader));
+  }
+  bool run(Options options = {}) {
+    return migrateStore(dir_ / "vecchio", dir_ / "dati", options, report_,
+                        [this](const fs::path& file) -> std::unique_ptr<JetReader> {
+                          for (const auto& [path, reader] : readers_)
+                            if (path == fs::weakly_canonical(file))
+                              return std::make_unique<MemoryReader>(reader);
+                          throw std::runtime_error("nessun lettore per " + file.string());
+                        });
+  }
+  std::vector<std::pair<fs::path, MemoryReader>> readers_;
+};
+
+MemoryReader table(const std::string& name, std::vector<JetColumn> columns,
+                   std::vector<std::vector<JetValue>> rows) {
+  MemoryReader r;
+  r.addTable({name, std::move(columns)}, std::move(rows));
+  return r;
+}
+
+TEST_F(MigrateWholeStoreTest, BackOfficeNamedByTheCompanyAndRegistersNamedInCasse) {
+  oldFile("c/vovezavazud/dati.mdb",
+          table("clienti", {{"codcliente", JetType::Long}, {"dsccliente", JetType::Text}},
+                {{int64_t{1}, std::string("SUPERMERCATO ROSSI")}}));
+  oldFile("c/vesk/zoror.mdb",
+          table("Società", {{"codice", JetType::Long}, {"database", JetType::Text}},
+                {{int64_t{1}, std::string("d:\\sede\\dati.mdb  ")}}));
+  oldFile("d/sede/dati.mdb",
+          table("casse", {{"numero", JetType::Integer}, {"percorsoint", JetType::Text}},
+                {{int64_t{1}, std::string("c:\\casse\\cassa1.mdb")},
+                 {int64_t{2}, std::string("C:\\CASSE\\CASSA1.MDB")},
+                 {int64_t{3}, std::monostate{}}}));
+  oldFile("cassa1.mdb", table("movimentiT", {{"bnumer", JetType::Long}}, {{int64_t{7}}}));
+
+  ASSERT_TRUE(run());
+  const fs::path data = dir_ / "dati";
+  target_ = data / "d" / "sede" / "dati.sqlite";
+  EXPECT_EQ(column("casse", "numero").size(), 3u);
+  target_ = data / "c" / "casse" / "cassa1.sqlite";
+  EXPECT_EQ(column("movimentiT", "bnumer"), std::vector<Value>{int64_t{7}});
+  target_ = data / "c" / "vovezavazud" / "dati.sqlite";
+  EXPECT_EQ(column("clienti", "dsccliente"), std::vector<Value>{"SUPERMERCATO ROSSI"});
+  target_ = data / "c" / "vesk" / "zoror.sqlite";
+  EXPECT_EQ(column("società", "database"), std::vector<Value>{"d:\\sede\\dati.mdb  "});
+  EXPECT_EQ(findings(FindingKind::FileWritten).size(), 4u);
+  EXPECT_FALSE(fs::exists(data / "c" / "zoror"));
+}
+
+TEST_F(MigrateWholeStoreTest, OneExistingTargetAndNothingIsWritten) {
+  oldFile("vovezavazud/dati.mdb", table("clienti", {{"codcliente", JetType::Long}}, {}));
+  oldFile("zoror/dati.mdb", table("clienti", {{"codcliente", JetType::Long}}, {}));
+  oldFile("vesk/zoror.mdb", table("società", {{"codice", JetType::Long}}, {}));
+  const fs::path existing = dir_ / "dati" / "c" / "zoror" / "dati.sqlite";
+  fs::create_directories(existing.parent_path());
+  std::ofstream(existing) << "in uso";
+
+  EXPECT_FALSE(run());
+  EXPECT_FALSE(fs::exists(dir_ / "dati" / "c" / "vovezavazud"));
+  EXPECT_FALSE(fs::exists(dir_ / "dati" / "c" / "vesk"));
   EXPECT_TRUE(findings(FindingKind::FileWritten).empty());
 }
 
