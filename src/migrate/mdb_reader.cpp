@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "basic/errors.h"
 
@@ -144,6 +145,9 @@ struct MdbReader::Impl {
 
 MdbReader::MdbReader(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
   impl_->file = file;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw FileError("Il file " + file.string() + " non esiste");
   // Text in UTF-8 whatever the caller's environment asks of libmdb.
   setenv("MDBICONV", "UTF-8", 1);
   impl_->mdb = mdb_open(file.c_str(), MDB_NOFLAGS);
