@@ -10,6 +10,7 @@
 #include "app/demo_store.h"
 #include "app/screens.h"
 #include "data/database.h"
+#include "migrate/command.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "state/schermi.h"
@@ -87,6 +88,10 @@ struct Command {
 const Command kCommands[] = {
     {"init", "init --demo CARTELLA [--articles N]", runInit},
     {"import-articles", "import-articles --data CARTELLA [--drive c:]", runImport},
+    {"migrate-mdb",
+     "migrate-mdb --from CARTELLA --data CARTELLA [--dry-run] [--skip-bad-rows] | --raw FILE.mdb "
+     "USCITA.sqlite",
+     negozio::migrate::migrateMdbCommand},
     {"serve", "serve --data CARTELLA [--listen INDIRIZZO:PORTA] [--terminal NOME] [--drive c:]",
      nullptr},
 };

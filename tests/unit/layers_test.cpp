@@ -15,9 +15,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::map<std::string, int> kLivello = {
-    {"basic", 0},  {"platform", 1}, {"data", 1},  {"state", 1},    {"ui", 2},
-    {"lookup", 3}, {"orders", 4},   {"entry", 4}, {"transfer", 4}, {"supplier", 4},
-    {"prices", 4}, {"receipts", 4}, {"app", 5},   {"web", 6},      {"main.cpp", 7}};
+    {"basic", 0},    {"platform", 1}, {"data", 1},     {"state", 1},
+    {"ui", 2},       {"migrate", 2},  {"lookup", 3},   {"orders", 4},
+    {"entry", 4},    {"transfer", 4}, {"supplier", 4}, {"prices", 4},
+    {"receipts", 4}, {"app", 5},      {"web", 6},      {"main.cpp", 7}};
 
 std::vector<std::string> violazioni() {
   std::vector<std::string> out;
