@@ -56,6 +56,11 @@
     let data = null;
     try { data = await r.json(); } catch (_) { /* empty body */ }
     if (r.status >= 500) throw new Error(`HTTP ${r.status}`);
+    // The server does not know this device: log in, then the same request goes again.
+    if (r.status === 401 && data && data.login) {
+      await window.negozioLogin.ask(data);
+      return api(method, url, body);
+    }
     return { status: r.status, data };
   }
 

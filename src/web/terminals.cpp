@@ -2,24 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <random>
 
 #include "platform/paths.h"
 
 namespace negozio::web {
 
 namespace {
-
-std::string randomId() {
-  std::random_device rd;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string id;
-  for (int i = 0; i < 8; ++i) {
-    const std::uint32_t v = rd();
-    for (int b = 0; b < 8; ++b) id += kHex[(v >> (4 * b)) & 0xF];
-  }
-  return id;  // 128 random bits
-}
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -32,11 +20,11 @@ std::string terminalTitle(const std::string& nomeUtente) {
   return "GESTIONE WI-FI  R.2.2  OP. " + nomeUtente;
 }
 
-Terminal::Terminal(std::string id, const TerminalConfig& config)
-    : id_(std::move(id)),
+Terminal::Terminal(std::string name, const TerminalConfig& config)
+    : name_(std::move(name)),
       startForm_(config.startForm),
-      session_(std::make_unique<ui::Session>(config.terminalName,
-                                             platform::DataRoot(config.dataDir, config.drive))) {
+      session_(
+          std::make_unique<ui::Session>(name_, platform::DataRoot(config.dataDir, config.drive))) {
   if (config.registerScreens) config.registerScreens(*session_);
 }
 
@@ -80,25 +68,16 @@ Terminal::Outcome Terminal::handle(const PageEvent& e) {
   return o;
 }
 
-std::shared_ptr<Terminal> Terminals::find(const std::string& id) {
+std::shared_ptr<Terminal> Terminals::find(const std::string& name) {
   std::lock_guard guard(mutex_);
-  auto it = terminals_.find(id);
-  if (it == terminals_.end()) return nullptr;
-  it->second.used = std::chrono::steady_clock::now();
-  return it->second.terminal;
+  auto it = terminals_.find(name);
+  return it == terminals_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Terminal> Terminals::create() {
-  std::string id = randomId();
-  auto t = std::make_shared<Terminal>(id, config_);
+std::shared_ptr<Terminal> Terminals::get(const std::string& name) {
   std::lock_guard guard(mutex_);
-  while (!terminals_.empty() &&
-         terminals_.size() >= std::max<std::size_t>(1, config_.maxTerminals)) {
-    auto oldest = std::min_element(terminals_.begin(), terminals_.end(),
-                                   [](auto& a, auto& b) { return a.second.used < b.second.used; });
-    terminals_.erase(oldest);
-  }
-  terminals_[id] = Entry{t, std::chrono::steady_clock::now()};
+  auto& t = terminals_[name];
+  if (!t) t = std::make_shared<Terminal>(name, config_);
   return t;
 }
 
