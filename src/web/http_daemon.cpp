@@ -86,6 +86,10 @@ void logMhd(void*, const char* fmt, va_list ap) {
   std::vsnprintf(line, sizeof line, fmt, ap);
   std::string s = line;
   while (!s.empty() && s.back() == '\n') s.pop_back();
+  // Tablets going away or asleep are the normal life of a store network.
+  for (const char* routine : {"closed by remote side", "timed out", "connection reset",
+                              "detected connection closure", "Application reported"})
+    if (s.find(routine) != std::string::npos) return;
   std::cerr << "negozio serve (http): " << s << '\n';
 }
 
@@ -127,7 +131,12 @@ struct HttpDaemon::Impl {
     if (*uploadSize > 0) {
       // Chunked or unannounced bodies are counted as they come; past the limit the
       // connection is dropped before the rest is read.
-      if (p->request.body.size() + *uploadSize > limits.maxBody) return MHD_NO;
+      if (p->request.body.size() + *uploadSize > limits.maxBody) {
+        std::cerr << "negozio serve: " << p->request.method << ' ' << p->request.path << " da "
+                  << p->request.peer << ": corpo oltre " << limits.maxBody
+                  << " byte, connessione chiusa\n";
+        return MHD_NO;
+      }
       p->request.body.append(uploadData, *uploadSize);
       *uploadSize = 0;
       return MHD_YES;
