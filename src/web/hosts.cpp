@@ -23,6 +23,25 @@ bool loopback(const std::string& h) {
 
 }  // namespace
 
+std::vector<std::string> machineAddresses() {
+  std::vector<std::string> out;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return out;
+  for (ifaddrs* i = list; i; i = i->ifa_next) {
+    if (!i->ifa_addr) continue;
+    const int family = i->ifa_addr->sa_family;
+    if (family != AF_INET && family != AF_INET6) continue;
+    char addr[NI_MAXHOST] = "";
+    const socklen_t len = family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    if (getnameinfo(i->ifa_addr, len, addr, sizeof addr, nullptr, 0, NI_NUMERICHOST) == 0) {
+      const std::string s = addr;
+      out.push_back(s.substr(0, s.find('%')));  // without a link-local scope
+    }
+  }
+  freeifaddrs(list);
+  return out;
+}
+
 AllowedHosts AllowedHosts::forAddress(const std::string& host, int port, bool tls) {
   AllowedHosts a;
   a.port_ = port;
@@ -45,21 +64,7 @@ AllowedHosts AllowedHosts::forAddress(const std::string& host, int port, bool tl
         freeaddrinfo(ai);
       }
     }
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) == 0) {
-      for (ifaddrs* i = list; i; i = i->ifa_next) {
-        if (!i->ifa_addr) continue;
-        const int family = i->ifa_addr->sa_family;
-        if (family != AF_INET && family != AF_INET6) continue;
-        char addr[NI_MAXHOST] = "";
-        const socklen_t len = family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
-        if (getnameinfo(i->ifa_addr, len, addr, sizeof addr, nullptr, 0, NI_NUMERICHOST) == 0) {
-          std::string s = addr;
-          a.add(s.substr(0, s.find('%')));  // link-local scope
-        }
-      }
-      freeifaddrs(list);
-    }
+    for (const std::string& addr : machineAddresses()) a.add(addr);
   }
   return a;
 }

@@ -5,10 +5,14 @@
 // and is refused.
 #include <set>
 #include <string>
+#include <vector>
 
 #include "web/http.h"
 
 namespace negozio::web {
+
+// The machine's own addresses (IPv6 without brackets), loopback ones included.
+std::vector<std::string> machineAddresses();
 
 class AllowedHosts {
  public:

@@ -17,6 +17,7 @@
 
 #include "platform/user.h"
 #include "web/accounts.h"
+#include "web/hosts.h"
 #include "web/server.h"
 
 namespace negozio::web {
@@ -193,6 +194,11 @@ int serveCommand(int argc, char** argv, const Screens& screens) {
         for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
         std::printf("negozio: %zu terminali (%s) su %s://%s%s%s:%d/\n", names.size(), list.c_str(),
                     scheme, v6 ? "[" : "", listen.host.c_str(), v6 ? "]" : "", server.port());
+        // On every interface: the addresses the tablets can open.
+        if (listen.host == "0.0.0.0" || listen.host == "::")
+          for (const std::string& a : machineAddresses())
+            if (!loopback(a) && a.find(':') == std::string::npos)
+              std::printf("  sul tablet aprire %s://%s:%d/\n", scheme, a.c_str(), server.port());
       }
       std::fflush(stdout);
       std::thread waiter([&] {

@@ -262,6 +262,24 @@ TEST(WebServe, RefusesWhatCannotServeTheStoreSafely) {
   EXPECT_NE(out.find("negozio terminal add TERM1 --data"), std::string::npos) << out;
 }
 
+TEST(WebServe, HelpForTheProgramAndEachCommand) {
+  struct Case {
+    const char* args;
+    int rc;
+    const char* says;
+  };
+  for (const Case& c :
+       {Case{"--help", 0, "negozio terminal add"}, Case{"serve --help", 0, "--tls-cert"},
+        Case{"terminal --help", 0, "revoke"}, Case{"init --help", 0, "--articles"},
+        Case{"import-articles --help", 0, "--data"},
+        Case{"vendi --help", 2, "comando sconosciuto: vendi"},
+        Case{"terminal add TERM1", 2, "--data"}}) {
+    std::string out;
+    EXPECT_EQ(run(c.args, out), c.rc) << c.args << "\n" << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.args << "\n" << out;
+  }
+}
+
 TEST(WebServe, TlsServesTheTerminalWithASecureCookie) {
   if (std::system("command -v openssl >/dev/null && command -v curl >/dev/null") != 0)
     GTEST_SKIP() << "openssl and curl are needed to make and try a certificate";
