@@ -47,6 +47,9 @@
   }
 
   async function api(method, url, body) {
+    // Answers with the state carry only what changed since the one the page holds.
+    if (url === '/api/event') body = { ...body, have: window.negozioDelta.have() };
+    if (url === '/api/state') url = `/api/state?have=${window.negozioDelta.have()}`;
     const init = { method, cache: 'no-store', credentials: 'same-origin', headers: {} };
     if (body !== undefined) {
       init.headers['Content-Type'] = 'application/json';
@@ -59,7 +62,16 @@
     // The server does not know this device: log in, then the same request goes again.
     if (r.status === 401 && data && data.login) {
       await window.negozioLogin.ask(data);
-      return api(method, url, body);
+      return api(method, url.split('?')[0], body);
+    }
+    if (data && (data.patch || data.forms)) {
+      const full = window.negozioDelta.take(data);
+      if (!full) {  // it does not fit what the page holds: the whole state again
+        window.negozioDelta.forget();
+        const again = await api('GET', '/api/state');
+        return { status: r.status, data: Object.assign(again.data || {}, data.error ? { error: data.error } : {}) };
+      }
+      data = full;
     }
     return { status: r.status, data };
   }

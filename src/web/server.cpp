@@ -197,7 +197,9 @@ struct Server::Impl {
     auto t = terminal(req, refused);
     if (!t) return refused;
     t->startOnce();
-    return json(200, t->state());
+    // The page says which answer it holds ("have"); tools that ask without get the whole state.
+    const auto have = intParam(req, "have");
+    return json(200, have ? t->answer(*have) : t->state());
   }
 
   HttpResponse viewport(const HttpRequest& req) {
@@ -227,10 +229,13 @@ struct Server::Impl {
     HttpResponse refused;
     auto t = terminal(req, refused);
     if (!t) return refused;
+    const auto have = body.find("have");
     auto guard = t->lock();  // the event and the state it produces, together
     t->startOnce();
     const Terminal::Outcome o = t->handle(e);
-    nlohmann::json s = t->state();
+    nlohmann::json s = have != body.end() && have->is_number_integer()
+                           ? t->answer(have->get<std::int64_t>())
+                           : t->state();
     if (!o.result.applied) {
       s["error"] = o.result.error;
       return json(409, s);
@@ -252,7 +257,7 @@ struct Server::Impl {
     const auto* g = f ? dynamic_cast<const ui::Grid*>(f->find(param(req, "control"))) : nullptr;
     if (!g) return error(404, "griglia inesistente");
     nlohmann::json rows = gridRowsJson(*g, std::min(*from, g->rows()), *count);
-    rows["version"] = t->state()["version"];
+    rows["version"] = t->version();
     return json(200, rows);
   }
 

@@ -56,6 +56,25 @@ nlohmann::json Terminal::state() {
   return stateJson(*session_, StateInfo{version_, terminalTitle(user), screen_});
 }
 
+std::int64_t Terminal::version() {
+  auto guard = lock();
+  return version_;
+}
+
+nlohmann::json Terminal::answer(std::int64_t have) {
+  auto guard = lock();
+  nlohmann::json now = state();
+  nlohmann::json out;
+  if (have > 0 && have == sent_) {
+    out = {{"base", have}, {"patch", nlohmann::json::diff(lastSent_, now)}};
+  } else {
+    out = now;
+  }
+  lastSent_ = std::move(now);
+  out["sent"] = ++sent_;
+  return out;
+}
+
 Terminal::Outcome Terminal::handle(const PageEvent& e) {
   auto guard = lock();
   if (e.seq > 0 && !e.client.empty()) {

@@ -38,7 +38,14 @@ class Terminal {
   // Shows the first screen once, after the page has told the screen size.
   void startOnce();
   void setScreen(ScreenSize s);
+  // The whole state, as a tool asks for it.
   nlohmann::json state();
+  std::int64_t version();
+
+  // The state for a page that holds the answer numbered `have` (its "sent"): only what changed
+  // since then, as { sent, base, patch: [JSON Patch operations] }, when that is the last
+  // answer sent; otherwise (0, or a gap: an answer was lost) the whole state with its "sent".
+  nlohmann::json answer(std::int64_t have);
 
   // Applies one page event in order. `duplicate`: the page sent again an event already handled
   // (its answer was lost); it is not applied again.
@@ -57,6 +64,9 @@ class Terminal {
   ScreenSize screen_;
   std::string lastClient_;
   std::int64_t lastSeq_ = 0;
+  // The last state answered to the page, numbered.
+  nlohmann::json lastSent_;
+  std::int64_t sent_ = 0;
 };
 
 class Terminals {

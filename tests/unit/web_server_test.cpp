@@ -189,6 +189,60 @@ TEST_F(WebServer, ServesThePageFilesAndTheHeavyFont) {
   }
 }
 
+// The page holds the last answer it applied; the next answer carries only the changes from it,
+// and the whole state when the page holds something else (a lost answer, a new page).
+TEST_F(WebServer, AnswersCarryOnlyWhatChangedSinceTheStateThePageHolds) {
+  Browser& b = loggedIn();
+  json held = json::parse(b.get("/api/state?have=0")->body);
+  ASSERT_TRUE(held.contains("forms"));
+  std::int64_t sent = held["sent"];
+  held.erase("sent");
+  const size_t whole = b.get("/api/state")->body.size();
+
+  auto scan = [&](const std::string& code, std::int64_t have) {
+    return b.event({{"form", "prova"},
+                    {"control", "eanw"},
+                    {"type", "enter"},
+                    {"text", code},
+                    {"have", have}});
+  };
+  auto apply = [&](const json& answer) {
+    EXPECT_EQ(answer["base"], sent);
+    held = held.patch(answer["patch"]);
+    sent = answer["sent"];
+  };
+  const auto r = scan("8001", sent);
+  ASSERT_EQ(r->status, 200);
+  const json a = json::parse(r->body);
+  ASSERT_TRUE(a.contains("patch")) << a.dump().substr(0, 200);
+  EXPECT_FALSE(a.contains("forms"));
+  EXPECT_LT(r->body.size() * 4, whole) << r->body;
+  apply(a);
+  EXPECT_EQ(held, b.state()) << "the page's copy is the server's state";
+
+  // A refused event answers with the changes too, and its error beside them.
+  ASSERT_EQ(b.event({{"form", "prova"}, {"control", "cancella"}, {"type", "click"}, {"have", sent}})
+                ->status,
+            200);
+  // ...that answer was lost: the page still holds the state before it, and gets the whole one.
+  const auto refused = scan("8002", sent);
+  ASSERT_EQ(refused->status, 409);
+  const json whole409 = json::parse(refused->body);
+  EXPECT_TRUE(whole409.contains("forms"));
+  EXPECT_FALSE(whole409.contains("patch"));
+  EXPECT_FALSE(whole409["error"].get<std::string>().empty());
+  held = whole409;
+  sent = held["sent"];
+  for (const char* k : {"sent", "error"}) held.erase(k);
+
+  const auto answered = b.event({{"type", "answer"}, {"text", "no"}, {"have", sent}});
+  const json p = json::parse(answered->body);
+  ASSERT_TRUE(p.contains("patch"));
+  apply(p);
+  EXPECT_TRUE(held["dialog"].is_null());
+  EXPECT_EQ(held, b.state());
+}
+
 TEST_F(WebServer, RestartGivesTheTerminalANewSession) {
   Browser& b = loggedIn();
   b.state();
