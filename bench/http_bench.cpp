@@ -86,6 +86,8 @@ class Page {
   }
   // Size of the last answer's body.
   size_t lastBytes() const { return lastBytes_; }
+  // The state as the page holds it after the last answer.
+  const json& state() const { return held_; }
 
  private:
   httplib::Headers headers() const {
@@ -101,22 +103,19 @@ class Page {
     }
     lastBytes_ = r->body.size();
     json body = json::parse(r->body, nullptr, false);
-    // As the page does: the whole state, or the changes applied to the copy it holds.
+    // As the page does: the whole state, or the changes applied to the copy it holds (state()).
     if (!body.is_discarded() && (body.contains("forms") || body.contains("patch"))) {
-      const json extra = body.contains("error") ? json{{"error", body["error"]}} : json::object();
       if (body.contains("patch")) {
         if (body.value("base", std::int64_t{-1}) != sent_) return {-2, json()};
-        held_ = held_.patch(body["patch"]);
+        held_.patch_inplace(body["patch"]);
       } else {
         held_ = body;
         held_.erase("error");
       }
       sent_ = body.value("sent", std::int64_t{0});
       held_.erase("sent");
-      body = held_;
-      body.update(extra);
     }
-    return {r->status, body};
+    return {r->status, std::move(body)};
   }
 
   httplib::Client cli_;
@@ -191,7 +190,7 @@ int main(int argc, char** argv) {
           check(page.event("quova01", "descliw", "change", "BENCH"), "customer");
       if (ready) {
         const auto r = page.event("quova01", "Command2", "click");
-        ready = check(r, "Inserisco Articoli") && r.second.value("active", "") == "quova02";
+        ready = check(r, "Inserisco Articoli") && page.state().value("active", "") == "quova02";
       }
       if (!ready) {
         std::fprintf(stderr, "the order screen did not open\n");
@@ -215,7 +214,7 @@ int main(int argc, char** argv) {
         const auto r = page.event("quova02", "eanw", "enter", code);
         const auto b = Clock::now();
         const double cb = bench::cpuMs(CLOCK_PROCESS_CPUTIME_ID);
-        const auto desc = controlText(r.second, "quova02", "descrw");
+        const auto desc = controlText(page.state(), "quova02", "descrw");
         if (!check(r, "scan") || !desc || desc->empty() || desc->starts_with("????")) {
           std::fprintf(stderr, "scan %zu of %s did not show the article\n", i, code.c_str());
           rc = 1;

@@ -107,13 +107,9 @@ class Tablet {
       httplib::Headers h{{"Cookie", cookie_}};
       const double start = seconds();
       const auto a = Clock::now();
-      httplib::Result r;
-      if (method == "GET") {
-        r = cli_.Get(path + "?have=" + std::to_string(sent_), h);
-      } else {
-        if (path == "/api/event") body["have"] = sent_;
-        r = cli_.Post(path, h, body.dump(), "application/json");
-      }
+      if (path == "/api/event") body["have"] = sent_;
+      httplib::Result r = method == "GET" ? cli_.Get(path + "?have=" + std::to_string(sent_), h)
+                                          : cli_.Post(path, h, body.dump(), "application/json");
       if (!r) {
         ++totals_.transportErrors;
         ++totals_.errors;
@@ -147,8 +143,8 @@ class Tablet {
 
   std::optional<json> event(const std::string& form, const std::string& control, const char* type,
                             std::optional<std::string> text = {}, int row = -1, int col = -1) {
-    json e = {{"form", form},   {"control", control}, {"type", type},
-              {"seq", ++seq_},  {"client", client_}};
+    json e = {
+        {"form", form}, {"control", control}, {"type", type}, {"seq", ++seq_}, {"client", client_}};
     if (text) e["text"] = *text;
     if (row >= 0) e["row"] = row, e["col"] = col;
     return send("POST", "/api/event", e);
@@ -240,7 +236,7 @@ class Tablet {
 
   void apply(const json& answer) {
     if (answer.contains("patch")) {
-      if (answer.value("base", std::int64_t{-1}) == sent_) held_ = held_.patch(answer["patch"]);
+      if (answer.value("base", std::int64_t{-1}) == sent_) held_.patch_inplace(answer["patch"]);
     } else if (answer.contains("forms")) {
       held_ = answer;
     } else {
@@ -279,7 +275,7 @@ std::pair<pid_t, int> startServer(const std::string& negozio, const fs::path& st
   posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&fa, out[0]);
   const std::string data = store.string();
-  const char* argv[] = {negozio.c_str(), "serve",     "--data", data.c_str(),
+  const char* argv[] = {negozio.c_str(), "serve",       "--data", data.c_str(),
                         "--listen",      "127.0.0.1:0", nullptr};
   pid_t pid = -1;
   if (posix_spawn(&pid, negozio.c_str(), &fa, nullptr, const_cast<char**>(argv), environ) != 0)
@@ -315,8 +311,8 @@ std::pair<long, double> linesInStore(const fs::path& store) {
   for (const char* t : {"ordine", "ordine2", "ordine3", "ordine4", "ordine5", "ordine6"}) {
     auto st = c->prepare(std::string("SELECT COUNT(*), COALESCE(SUM(colli), 0) FROM ") + t);
     if (st->step()) {
-      lines += st->columnInt(0);
-      colli += st->columnDouble(1);
+      lines += static_cast<long>(st->column(0).toNumber());
+      colli += st->column(1).toNumber();
     }
   }
   const fs::path files = store / "c/vovezavazud/ordinivovezavazud";
@@ -455,8 +451,7 @@ int main(int argc, char** argv) {
   std::printf("tablets started %d, failed to start %d, run %.0f s\n", ready.load(),
               failedStart.load(), wall);
   std::printf("requests %zu (%.0f/s): median %.2f ms  p99 %.2f ms  max %.1f ms\n", all.size(),
-              all.size() / wall, percentile(all, 0.5), percentile(all, 0.99),
-              percentile(all, 1.0));
+              all.size() / wall, percentile(all, 0.5), percentile(all, 0.99), percentile(all, 1.0));
   std::printf("others' requests during a confirmation %zu: median %.2f ms  p99 %.2f ms\n",
               others.size(), percentile(others, 0.5), percentile(others, 0.99));
   std::printf("errors %ld (no answer %ld), forced re-logins %ld\n", totals.errors.load(),
@@ -473,8 +468,9 @@ int main(int argc, char** argv) {
   const bool met = percentile(all, 0.99) < 20 && totals.errors == 0 && totals.relogins == 0 &&
                    found == totals.lines && maxRss.load() < 300 * 1024 &&
                    percentile(others, 0.99) < 50;
-  std::printf("targets (p99 < 20 ms, 0 errors, 0 re-logins, 0 lost, < 300 MB, others' p99 < 50 "
-              "ms): %s\n",
-              met ? "met" : "MISSED");
+  std::printf(
+      "targets (p99 < 20 ms, 0 errors, 0 re-logins, 0 lost, < 300 MB, others' p99 < 50 "
+      "ms): %s\n",
+      met ? "met" : "MISSED");
   return 0;
 }
