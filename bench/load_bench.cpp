@@ -186,6 +186,7 @@ class Tablet {
 
   // Part of a description, the search, the first result touched, its quantity confirmed.
   void search(const std::string& part) {
+    event("quova02", "descrw", "click");  // brings up the letter keys
     event("quova02", "descrw", "change", part);
     auto s = event("quova02", "tastoCerca", "click");
     ++totals_.searches;
@@ -387,6 +388,9 @@ int main(int argc, char** argv) {
   Totals totals;
   const auto t0 = Clock::now();
   std::atomic<int> ready{0}, failedStart{0};
+  // The figures count from the moment every tablet is on its order screen (the start-up,
+  // with the article import the first session runs, is not the busy hour).
+  std::atomic<double> startedAt{1e18};
   std::atomic<long> maxRss{0};
   std::atomic<bool> done{false};
   std::thread memory([&] {
@@ -404,7 +408,10 @@ int main(int argc, char** argv) {
         ++failedStart;
         return;
       }
-      ++ready;
+      if (++ready == terminals)
+        startedAt = std::chrono::duration<double>(Clock::now() - t0).count();
+      while (ready + failedStart < terminals)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
       std::mt19937 rng(static_cast<unsigned>(i) * 7919u + 1);
       // Every tablet starts its hour at its own moment, as a store's do.
       const auto begin = Clock::now() + std::chrono::milliseconds(rng() % 1000);
@@ -440,6 +447,7 @@ int main(int argc, char** argv) {
   const auto [after, colliAfter] = linesInStore(store);
   std::vector<double> all, others;
   for (const Sample& s : totals.samples) {
+    if (s.start < startedAt) continue;
     all.push_back(s.ms);
     for (const Window& w : totals.confirmations)
       if (w.terminal != s.terminal && s.start >= w.from && s.start <= w.to) {
@@ -448,8 +456,10 @@ int main(int argc, char** argv) {
       }
   }
   using bench::percentile;
-  std::printf("tablets started %d, failed to start %d, run %.0f s\n", ready.load(),
-              failedStart.load(), wall);
+  std::printf(
+      "tablets started %d (all on their order screen after %.1f s), failed to start %d, "
+      "run %.0f s\n",
+      ready.load(), startedAt.load(), failedStart.load(), wall);
   std::printf("requests %zu (%.0f/s): median %.2f ms  p99 %.2f ms  max %.1f ms\n", all.size(),
               all.size() / wall, percentile(all, 0.5), percentile(all, 0.99), percentile(all, 1.0));
   std::printf("others' requests during a confirmation %zu: median %.2f ms  p99 %.2f ms\n",

@@ -59,9 +59,11 @@
     let data = null;
     try { data = await r.json(); } catch (_) { /* empty body */ }
     if (r.status >= 500) throw new Error(`HTTP ${r.status}`);
-    // The server does not know this device: log in, then the same request goes again.
+    // The server does not know this device: log in, then the same request goes again; after
+    // another device used the terminal the screen may have changed: start from its state.
     if (r.status === 401 && data && data.login) {
       await window.negozioLogin.ask(data);
+      if (data.replaced) return { status: 410, data: null };
       return api(method, url.split('?')[0], body);
     }
     if (data && (data.patch || data.forms)) {
@@ -720,6 +722,7 @@
     inFlight = true;  // keys typed meanwhile wait for the first state
     await postViewport();
     const r = await apiRetry('GET', '/api/state');
+    if (r.status === 410) return start();  // taken back from another device meanwhile
     inFlight = false;
     if (r.data && r.data.forms) render(r.data, true);
     pump();
