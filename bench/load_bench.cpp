@@ -455,7 +455,9 @@ int main(int argc, char** argv) {
         break;
       }
   }
-  using bench::percentile;
+  auto percentile = [](const std::vector<double>& v, double p) {
+    return v.empty() ? 0.0 : bench::percentile(v, p);
+  };
   std::printf(
       "tablets started %d (all on their order screen after %.1f s), failed to start %d, "
       "run %.0f s\n",

@@ -1,6 +1,8 @@
 // negozio serve: the terminal server from the command line, until SIGINT or SIGTERM.
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <cctype>
 #include <cerrno>
@@ -44,6 +46,8 @@ Listen parseListen(std::string_view v) {
     throw std::invalid_argument("--listen: porta non valida \"" + std::string(p) + "\"");
   return l;
 }
+
+constexpr sqlite3_int64 kSqliteHeap = 64 << 20;
 
 constexpr const char* kUsage =
     "uso: negozio serve --data CARTELLA [--listen INDIRIZZO:PORTA] [--terminal NOME]\n"
@@ -167,6 +171,14 @@ int serveCommand(int argc, char** argv, const Screens& screens) {
   } else {
     options.accountsFile = accounts;
   }
+
+  // Memory of a server with a session per tablet: every session opens the store's databases,
+  // and each connection would keep its own page cache of some megabytes, growing with the
+  // tablets. SQLite shares one budget among them instead (pages are read again from the
+  // operating system's cache); and a thread per connection would otherwise give the C
+  // library an arena per core and more, each holding freed memory.
+  sqlite3_soft_heap_limit64(kSqliteHeap);
+  mallopt(M_ARENA_MAX, 4);
 
   // The signals are taken by one thread that stops the server: the threads that serve
   // requests (created after this) inherit the blocked mask.
