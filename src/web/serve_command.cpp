@@ -51,7 +51,8 @@ constexpr sqlite3_int64 kSqliteHeap = 64 << 20;
 
 constexpr const char* kUsage =
     "uso: negozio serve --data CARTELLA [--listen INDIRIZZO:PORTA] [--terminal NOME]\n"
-    "                   [--tls-cert FILE --tls-key FILE] [--drive c:] [--start MASCHERA]\n";
+    "                   [--tls-cert FILE --tls-key FILE] [--host NOME]... [--drive c:]\n"
+    "                   [--start MASCHERA]\n";
 
 int usage(const std::string& problem) {
   std::fprintf(stderr, "negozio serve: %s\n%s", problem.c_str(), kUsage);
@@ -106,7 +107,9 @@ int serveCommand(int argc, char** argv, const Screens& screens) {
             "  --listen IND:PORTA     indirizzo di ascolto (127.0.0.1:8080; 0.0.0.0:8080 per\n"
             "                         la rete del negozio, solo con terminali registrati)\n"
             "  --terminal NOME        un solo tablet su questo computer, senza PIN\n"
-            "  --tls-cert/--tls-key   HTTPS con questo certificato e chiave (PEM)\n",
+            "  --tls-cert/--tls-key   HTTPS con questo certificato e chiave (PEM)\n"
+            "  --host NOME            un altro nome con cui i tablet raggiungono il server\n"
+            "                         (oltre all'indirizzo di ascolto e ai nomi della macchina)\n",
             kUsage);
         return 0;
       }
@@ -122,6 +125,8 @@ int serveCommand(int argc, char** argv, const Screens& screens) {
         cfg.drive = v;
       else if (a == "--start")
         cfg.startForm = v;
+      else if (a == "--host")
+        options.hostNames.push_back(v);
       else if (a == "--tls-cert")
         tlsCert = v;
       else if (a == "--tls-key")

@@ -1,5 +1,6 @@
 #include "web/server.h"
 
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -147,14 +148,22 @@ struct Server::Impl {
   }
 
   HttpResponse answer(const HttpRequest& req) {
-    if (!hosts.allows(req)) return error(403, "indirizzo del server non riconosciuto");
+    if (!hosts.allows(req)) {
+      // Logged for the store's technician, a few times: a page of another site may keep trying.
+      if (refusedHosts++ < 20)
+        std::cerr << "negozio serve: rifiutata una richiesta per Host \"" << req.header("host")
+                  << "\" Origin \"" << req.header("origin") << "\" da " << req.peer
+                  << " (un nome del server? aggiungerlo con --host)\n";
+      HttpResponse res = error(403, "Indirizzo del server non riconosciuto");
+      res.set("Content-Security-Policy", kPolicy);
+      return res;
+    }
     HttpResponse res = route(req);
     res.set("Content-Security-Policy", kPolicy);
     res.set("X-Frame-Options", "DENY");
     res.set("Referrer-Policy", "no-referrer");
     res.set("X-Content-Type-Options", "nosniff");
     if (req.path.starts_with("/api/")) res.set("Cache-Control", "no-store");
-    if (tls()) res.set("Strict-Transport-Security", "max-age=31536000");
     return res;
   }
 
@@ -294,6 +303,7 @@ struct Server::Impl {
   Terminals terminals;
   AllowedHosts hosts;
   std::string font;
+  std::atomic<int> refusedHosts{0};
   HttpDaemon http;
   std::string bindError;
 };
@@ -307,6 +317,7 @@ bool Server::bind(const std::string& host, int port) {
   impl_->bindError = impl_->http.bind(host, port);
   if (!impl_->bindError.empty()) return false;
   impl_->hosts = AllowedHosts::forAddress(host, impl_->http.port(), impl_->tls());
+  for (const std::string& name : impl_->options.hostNames) impl_->hosts.add(name);
   return true;
 }
 

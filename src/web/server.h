@@ -26,6 +26,9 @@ struct ServerOptions {
   // The store's accounts (see accounts.h); empty: only the open terminal
   // `terminal.terminalName`, for a tablet on this computer.
   std::string accountsFile;
+  // Names or addresses the tablets reach the server by, besides the address it listens on and
+  // the machine's own (a name the store's router gives it, for example).
+  std::vector<std::string> hostNames;
   // HTTPS with this certificate and key (PEM text); empty: plain HTTP.
   std::string tlsCert, tlsKey;
   HttpLimits limits;

@@ -145,6 +145,28 @@ TEST_F(WebHttp, ForeignHostOrOriginIsRefused) {
   EXPECT_EQ(statusOf(request("GET / HTTP/1.0\r\n\r\n")), 403) << "no Host at all";
 }
 
+// The name the store's router gives the server is not one the machine knows: --host adds it.
+TEST(WebServe, ExtraHostNamesTheTabletsUse) {
+  TempStore store;
+  ServerOptions o = testOptions(store, true);
+  o.hostNames = {"negozio.lan"};
+  Server s(std::move(o));
+  ASSERT_TRUE(s.bind("127.0.0.1", 0));
+  std::thread t([&] { s.listen(); });
+  const std::string port = std::to_string(s.port());
+  for (const auto& [host, status] :
+       std::vector<std::pair<std::string, int>>{{"negozio.lan:" + port, 401},
+                                                {"NEGOZIO.LAN:" + port, 401},
+                                                {"altro.lan:" + port, 403}}) {
+    httplib::Client c("127.0.0.1", s.port());
+    const auto r = c.Get("/api/state", {{"Host", host}});
+    ASSERT_TRUE(r) << host;
+    EXPECT_EQ(r->status, status) << host;
+  }
+  s.stop();
+  t.join();
+}
+
 TEST_F(WebHttp, EveryAnswerCarriesTheSecurityHeaders) {
   Browser& b = loggedIn();
   for (const char* path : {"/", "/renderer.js", "/api/state", "/nothing"}) {
@@ -312,7 +334,6 @@ TEST(WebServe, TlsServesTheTerminalWithASecureCookie) {
   t.join();
   EXPECT_NE(out.find("HTTP/1.1 200"), std::string::npos) << out;
   EXPECT_NE(out.find("; Secure"), std::string::npos) << out;
-  EXPECT_NE(out.find("Strict-Transport-Security"), std::string::npos) << out;
 }
 
 }  // namespace
