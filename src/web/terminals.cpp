@@ -44,8 +44,7 @@ void Terminal::setScreen(ScreenSize s) {
   session_->modulo1().altezzaSchermo = s.height;
 }
 
-nlohmann::json Terminal::state() {
-  auto guard = lock();
+std::string Terminal::title() {
   // Until the main screen has read the user name, the terminal's own name, as it will read it.
   std::string user = session_->modulo1().nomeUtente;
   if (user.empty()) {
@@ -53,7 +52,12 @@ nlohmann::json Terminal::state() {
     if (!user.empty() && user.back() == '\0') user.pop_back();
     user = upper(user);
   }
-  return stateJson(*session_, StateInfo{version_, terminalTitle(user), screen_});
+  return terminalTitle(user);
+}
+
+nlohmann::json Terminal::state() {
+  auto guard = lock();
+  return stateJson(*session_, StateInfo{version_, title(), screen_});
 }
 
 std::int64_t Terminal::version() {
@@ -63,16 +67,78 @@ std::int64_t Terminal::version() {
 
 nlohmann::json Terminal::answer(std::int64_t have) {
   auto guard = lock();
-  nlohmann::json now = state();
+  std::optional<nlohmann::json> patch;
+  if (have > 0 && have == sent_) patch = changes();
   nlohmann::json out;
-  if (have > 0 && have == sent_) {
-    out = {{"base", have}, {"patch", nlohmann::json::diff(lastSent_, now)}};
+  if (patch) {
+    out = {{"base", have}, {"patch", std::move(*patch)}};
   } else {
-    out = now;
+    out = state();
+    keep(out);
   }
-  lastSent_ = std::move(now);
   out["sent"] = ++sent_;
   return out;
+}
+
+namespace {
+
+// The state without its forms; a form without its controls.
+nlohmann::json without(const nlohmann::json& j, const char* key) {
+  nlohmann::json rest = nlohmann::json::object();
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != key) rest[it.key()] = it.value();
+  return rest;
+}
+
+void append(nlohmann::json& patch, nlohmann::json ops) {
+  for (auto& op : ops) patch.push_back(std::move(op));
+}
+
+}  // namespace
+
+void Terminal::keep(nlohmann::json state) {
+  sentForms_.clear();
+  const auto forms = session_->forms();
+  const nlohmann::json& jforms = state["forms"];
+  for (size_t i = 0; i < forms.size() && i < jforms.size(); ++i) {
+    SentForm f{forms[i]->name(), without(jforms[i], "controls"), {}};
+    const auto& controls = forms[i]->controls();
+    const nlohmann::json& jc = jforms[i]["controls"];
+    for (size_t k = 0; k < controls.size() && k < jc.size(); ++k)
+      f.controls.push_back({controlPrint(*controls[k]), jc[k]});
+    sentForms_.push_back(std::move(f));
+  }
+  sentTop_ = without(state, "forms");
+}
+
+std::optional<nlohmann::json> Terminal::changes() {
+  const auto forms = session_->forms();
+  if (forms.size() != sentForms_.size()) return std::nullopt;
+  for (size_t i = 0; i < forms.size(); ++i)
+    if (forms[i]->name() != sentForms_[i].name ||
+        forms[i]->controls().size() != sentForms_[i].controls.size())
+      return std::nullopt;
+
+  // The state's own fields and each form's: small, built again and compared.
+  nlohmann::json top = stateJson(*session_, StateInfo{version_, title(), screen_}, false);
+  nlohmann::json patch = nlohmann::json::diff(sentTop_, top);
+  sentTop_ = std::move(top);
+  for (size_t i = 0; i < forms.size(); ++i) {
+    const std::string at = "/forms/" + std::to_string(i);
+    nlohmann::json props = formJson(*forms[i], false);
+    append(patch, nlohmann::json::diff(sentForms_[i].props, props, at));
+    sentForms_[i].props = std::move(props);
+    const auto& controls = forms[i]->controls();
+    for (size_t k = 0; k < controls.size(); ++k) {
+      SentControl& sc = sentForms_[i].controls[k];
+      const std::uint64_t print = controlPrint(*controls[k]);
+      if (print == sc.print) continue;  // not changed: neither built nor compared
+      nlohmann::json now = controlJson(*controls[k]);
+      append(patch, nlohmann::json::diff(sc.json, now, at + "/controls/" + std::to_string(k)));
+      sc = {print, std::move(now)};
+    }
+  }
+  return patch;
 }
 
 Terminal::Outcome Terminal::handle(const PageEvent& e) {

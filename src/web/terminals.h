@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/session.h"
 #include "web/json.h"
@@ -64,9 +66,26 @@ class Terminal {
   ScreenSize screen_;
   std::string lastClient_;
   std::int64_t lastSeq_ = 0;
-  // The last state answered to the page, numbered.
-  nlohmann::json lastSent_;
+  // The last state answered to the page, numbered, kept in pieces: the state without its
+  // forms, each form without its controls, and each control with its print (controlPrint),
+  // so that the next answer builds and compares only the controls that changed.
+  struct SentControl {
+    std::uint64_t print = 0;
+    nlohmann::json json;
+  };
+  struct SentForm {
+    std::string name;
+    nlohmann::json props;
+    std::vector<SentControl> controls;
+  };
+  nlohmann::json sentTop_;
+  std::vector<SentForm> sentForms_;
   std::int64_t sent_ = 0;
+  // The changes since the state kept; nothing when the forms or their controls are not the
+  // same ones (opened, closed, or in another order).
+  std::optional<nlohmann::json> changes();
+  std::string title();
+  void keep(nlohmann::json state);
 };
 
 class Terminals {
