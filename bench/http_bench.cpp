@@ -1,6 +1,7 @@
 // A barcode scan through the terminal server, the way the page does it: POST /api/event with
-// Enter in the EAN field of the store-order screen, timed from the request until the new
-// state is received and parsed. The server runs in this process on 127.0.0.1 (a free port);
+// Enter in the EAN field of the store-order screen, timed from the request until the answer
+// (the changes since the state the page holds) is received, parsed and applied to the page's
+// copy of the state. The server runs in this process on 127.0.0.1 (a free port);
 // each scan starts from the state "Annulla" leaves (untimed).
 //
 // Run: build/bench/http_bench [--articles N] [--scans N] [--seed S] [--store DIR]
@@ -78,13 +79,15 @@ class Page {
   }
   std::pair<int, json> event(const std::string& form, const std::string& control, const char* type,
                              const std::optional<std::string>& text = {}) {
-    json e = {
-        {"form", form}, {"control", control}, {"type", type}, {"seq", ++seq_}, {"client", "bench"}};
+    json e = {{"form", form},  {"control", control}, {"type", type},
+              {"seq", ++seq_}, {"client", "bench"},  {"have", sent_}};
     if (text) e["text"] = *text;
     return post("/api/event", e);
   }
   // Size of the last answer's body.
   size_t lastBytes() const { return lastBytes_; }
+  // The state as the page holds it after the last answer.
+  const json& state() const { return held_; }
 
  private:
   httplib::Headers headers() const {
@@ -99,13 +102,28 @@ class Page {
       cookie_ = c.substr(0, c.find(';'));
     }
     lastBytes_ = r->body.size();
-    return {r->status, json::parse(r->body, nullptr, false)};
+    json body = json::parse(r->body, nullptr, false);
+    // As the page does: the whole state, or the changes applied to the copy it holds (state()).
+    if (!body.is_discarded() && (body.contains("forms") || body.contains("patch"))) {
+      if (body.contains("patch")) {
+        if (body.value("base", std::int64_t{-1}) != sent_) return {-2, json()};
+        held_.patch_inplace(body["patch"]);
+      } else {
+        held_ = body;
+        held_.erase("error");
+      }
+      sent_ = body.value("sent", std::int64_t{0});
+      held_.erase("sent");
+    }
+    return {r->status, std::move(body)};
   }
 
   httplib::Client cli_;
   std::string cookie_;
   std::int64_t seq_ = 0;
   size_t lastBytes_ = 0;
+  json held_;              // the state as the page holds it
+  std::int64_t sent_ = 0;  // the number of the answer it holds
 };
 
 }  // namespace
@@ -136,7 +154,7 @@ int main(int argc, char** argv) {
 
   int rc = 0;
   std::vector<double> ms, cpu;
-  size_t stateBytes = 0;
+  std::vector<double> answerBytes;
   {
     web::ServerOptions options;
     options.terminal.dataDir = store.string();
@@ -164,14 +182,15 @@ int main(int argc, char** argv) {
       // As the page starts, then the operator's way to the order screen: ACCEDI, orders
       // menu, a customer, "Inserisco Articoli".
       bool ready =
+          check(page.post("/api/login", json::object()), "login") &&
           check(page.post("/api/viewport", {{"width", 1280}, {"height", 800}}), "viewport") &&
-          check(page.get("/api/state"), "state") &&
+          check(page.get("/api/state?have=0"), "state") &&
           check(page.event("quovam", "Command3", "click"), "ACCEDI") &&
           check(page.event("quovam", "Command12", "click"), "orders menu") &&
           check(page.event("quova01", "descliw", "change", "BENCH"), "customer");
       if (ready) {
         const auto r = page.event("quova01", "Command2", "click");
-        ready = check(r, "Inserisco Articoli") && r.second.value("active", "") == "quova02";
+        ready = check(r, "Inserisco Articoli") && page.state().value("active", "") == "quova02";
       }
       if (!ready) {
         std::fprintf(stderr, "the order screen did not open\n");
@@ -195,7 +214,7 @@ int main(int argc, char** argv) {
         const auto r = page.event("quova02", "eanw", "enter", code);
         const auto b = Clock::now();
         const double cb = bench::cpuMs(CLOCK_PROCESS_CPUTIME_ID);
-        const auto desc = controlText(r.second, "quova02", "descrw");
+        const auto desc = controlText(page.state(), "quova02", "descrw");
         if (!check(r, "scan") || !desc || desc->empty() || desc->starts_with("????")) {
           std::fprintf(stderr, "scan %zu of %s did not show the article\n", i, code.c_str());
           rc = 1;
@@ -205,7 +224,7 @@ int main(int argc, char** argv) {
           ms.push_back(std::chrono::duration<double, std::milli>(b - a).count());
           cpu.push_back(cb - ca);
         }
-        stateBytes = page.lastBytes();
+        if (i >= warmup) answerBytes.push_back(static_cast<double>(page.lastBytes()));
         if (!check(page.event("quova02", "Command13", "click"), "Annulla")) rc = 1;
       }
     }
@@ -218,9 +237,9 @@ int main(int argc, char** argv) {
                 reused ? "reused" : (std::to_string(articles) + " articles").c_str(), ms.size(),
                 kHost, seed);
     std::printf(
-        "POST /api/event (Enter in quova02.eanw -> new state received and parsed), "
-        "state %zu bytes:\n",
-        stateBytes);
+        "POST /api/event (Enter in quova02.eanw -> changes received, parsed and applied), "
+        "answer bytes median %.0f max %.0f:\n",
+        percentile(answerBytes, 0.5), percentile(answerBytes, 1.0));
     std::printf("  wall   median %.4f ms  p90 %.4f ms  p99 %.4f ms  max %.4f ms\n",
                 percentile(ms, 0.5), percentile(ms, 0.9), percentile(ms, 0.99),
                 percentile(ms, 1.0));
@@ -228,7 +247,10 @@ int main(int argc, char** argv) {
         "  cpu    median %.4f ms  p90 %.4f ms  p99 %.4f ms  (process CPU time, both ends)\n",
         percentile(cpu, 0.5), percentile(cpu, 0.9), percentile(cpu, 0.99));
     std::printf("  load average at the end: %s", loadAverage().c_str());
-    std::printf("  target: p99 < 5 ms %s\n", percentile(ms, 0.99) < 5.0 ? "met" : "MISSED");
+    const bool met = percentile(ms, 0.5) < 0.5 && percentile(ms, 0.99) < 2.0 &&
+                     percentile(answerBytes, 1.0) < 4096;
+    std::printf("  target: median < 0.5 ms, p99 < 2 ms, answer < 4 KB: %s\n",
+                met ? "met" : "MISSED");
   }
   if (temporary) fs::remove_all(store);
   return rc;

@@ -92,16 +92,50 @@ const Command kCommands[] = {
      "migrate-mdb --from CARTELLA --data CARTELLA [--dry-run] [--skip-bad-rows] | --raw FILE.mdb "
      "USCITA.sqlite",
      negozio::migrate::migrateMdbCommand},
-    {"serve", "serve --data CARTELLA [--listen INDIRIZZO:PORTA] [--terminal NOME] [--drive c:]",
+    {"terminal", "terminal add|remove|revoke|list [NOME] --data CARTELLA [--pin PIN]", nullptr},
+    {"serve",
+     "serve --data CARTELLA [--listen INDIRIZZO:PORTA] [--terminal NOME]\n"
+     "                [--tls-cert FILE --tls-key FILE] [--drive c:]",
      nullptr},
 };
 
+void listCommands(std::FILE* out) {
+  std::fprintf(out, "uso:\n");
+  for (const Command& c : kCommands)
+    std::fprintf(out, "  negozio %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
+}
+
 int usage(const std::string& problem) {
   if (!problem.empty()) std::fprintf(stderr, "negozio: %s\n", problem.c_str());
-  std::fprintf(stderr, "uso:\n");
-  for (const Command& c : kCommands)
-    std::fprintf(stderr, "  negozio %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
+  listCommands(stderr);
   return 2;
+}
+
+int help() {
+  std::printf("negozio: il terminale di negozio per i tablet del supermercato.\n");
+  listCommands(stdout);
+  std::printf(
+      "\nPer cominciare: negozio init --demo CARTELLA, poi negozio serve --data CARTELLA e\n"
+      "aprire sul tablet l'indirizzo che stampa. Per la rete del negozio: registrare i\n"
+      "tablet con negozio terminal add, poi negozio serve --listen 0.0.0.0:8080.\n"
+      "negozio COMANDO --help spiega un comando.\n");
+  return 0;
+}
+
+bool wantsHelp(const Args& args) {
+  for (std::string_view a : args)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
+
+// The one usage line of command `name`, for its --help.
+int commandHelp(std::string_view name) {
+  for (const Command& c : kCommands)
+    if (c.name == name) {
+      std::printf("uso: negozio %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
+      return 0;
+    }
+  return usage("comando sconosciuto: " + std::string(name));
 }
 
 }  // namespace
@@ -110,10 +144,13 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage("");
   const std::string_view name = argv[1];
   const Args args(argv + 2, argv + argc);
-  // The server reads its own options (and keeps running until it is stopped).
+  if (name == "--help" || name == "-h" || name == "help") return help();
+  // The server and the accounts read their own options (and say their own --help).
   if (name == "serve")
     return negozio::web::serveCommand(argc, argv,
                                       {negozio::app::registerScreens, negozio::schermi::quovam});
+  if (name == "terminal") return negozio::web::terminalCommand(argc, argv);
+  if (wantsHelp(args)) return commandHelp(name);
   for (const Command& c : kCommands) {
     if (c.name != name || !c.run) continue;
     try {

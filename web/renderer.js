@@ -47,6 +47,9 @@
   }
 
   async function api(method, url, body) {
+    // Answers with the state carry only what changed since the one the page holds.
+    if (url === '/api/event') body = { ...body, have: window.negozioDelta.have() };
+    if (url === '/api/state') url = `/api/state?have=${window.negozioDelta.have()}`;
     const init = { method, cache: 'no-store', credentials: 'same-origin', headers: {} };
     if (body !== undefined) {
       init.headers['Content-Type'] = 'application/json';
@@ -56,6 +59,22 @@
     let data = null;
     try { data = await r.json(); } catch (_) { /* empty body */ }
     if (r.status >= 500) throw new Error(`HTTP ${r.status}`);
+    // The server does not know this device: log in, then the same request goes again; after
+    // another device used the terminal the screen may have changed: start from its state.
+    if (r.status === 401 && data && data.login) {
+      await window.negozioLogin.ask(data);
+      if (data.replaced) return { status: 410, data: null };
+      return api(method, url.split('?')[0], body);
+    }
+    if (data && (data.patch || data.forms)) {
+      const full = window.negozioDelta.take(data);
+      if (!full) {  // it does not fit what the page holds: the whole state again
+        window.negozioDelta.forget();
+        const again = await api('GET', '/api/state');
+        return { status: r.status, data: Object.assign(again.data || {}, data.error ? { error: data.error } : {}) };
+      }
+      data = full;
+    }
     return { status: r.status, data };
   }
 
@@ -703,6 +722,7 @@
     inFlight = true;  // keys typed meanwhile wait for the first state
     await postViewport();
     const r = await apiRetry('GET', '/api/state');
+    if (r.status === 410) return start();  // taken back from another device meanwhile
     inFlight = false;
     if (r.data && r.data.forms) render(r.data, true);
     pump();

@@ -1,5 +1,11 @@
 #include "app/article_import.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -36,11 +42,42 @@ double numberOr(std::string_view s, double dflt) {
   return v ? *v : dflt;
 }
 
+// Held while one terminal imports: the tablets of a store start together, and every other one
+// waits here, then finds the file gone and has nothing to do. Within the server's process a
+// mutex, across processes (a second server, `negozio import-articles`) a lock on a file beside
+// the import files (its name is not one the import looks for).
+class ImportLock {
+ public:
+  explicit ImportLock(const platform::DataRoot& root) : inProcess_(mutex()) {
+    const auto path = root.resolve(kFolder) / ".importazione-articoli.lock";
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Without the folder there is no file to import either; the mutex still orders this
+    // process.
+    if (fd_ >= 0)
+      while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~ImportLock() {
+    if (fd_ >= 0) close(fd_);  // releases the lock
+  }
+  ImportLock(const ImportLock&) = delete;
+  ImportLock& operator=(const ImportLock&) = delete;
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  std::lock_guard<std::mutex> inProcess_;
+  int fd_ = -1;
+};
+
 }  // namespace
 
 ArticleImportResult importArticles(Modulo1& m, data::Engine& engine, const platform::DataRoot& root,
                                    const std::function<void(long)>& afterLine) {
   ArticleImportResult r;
+  const ImportLock once(root);
   auto name = platform::findFirstFile(root, kPattern);
   if (!name) return r;
   r.found = true;

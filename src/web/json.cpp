@@ -1,7 +1,9 @@
 #include "web/json.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "ui/controls.h"
 #include "ui/dialog.h"
@@ -124,28 +126,98 @@ json controlJson(const ui::Control& c) {
   return j;
 }
 
-json stateJson(ui::Session& session, const StateInfo& info) {
-  json forms = json::array();
-  for (const ui::Form* f : session.forms()) {
-    json controls = json::array();
-    for (const ui::Control* c : f->controls()) controls.push_back(controlJson(*c));
-    forms.push_back({{"name", f->name()},
-                     {"caption", f->caption()},
-                     {"visible", f->visible()},
-                     {"width", f->design().width},
-                     {"height", f->design().height},
-                     {"controls", std::move(controls)}});
+namespace {
+
+// FNV-1a over the fields, each ended so that ("ab","c") and ("a","bc") differ.
+class Print {
+ public:
+  Print& operator<<(std::string_view s) {
+    for (unsigned char c : s) mix(c);
+    mix(0xFF);
+    return *this;
   }
+  Print& operator<<(double v) {
+    unsigned char b[sizeof v];
+    std::memcpy(b, &v, sizeof v);
+    for (unsigned char c : b) mix(c);
+    return *this;
+  }
+  std::uint64_t value() const { return h_; }
+
+ private:
+  void mix(unsigned char c) {
+    h_ ^= c;
+    h_ *= 1099511628211ULL;
+  }
+  std::uint64_t h_ = 14695981039346656037ULL;
+};
+
+}  // namespace
+
+// Field for field what controlJson() writes; a field added there is added here.
+std::uint64_t controlPrint(const ui::Control& c) {
+  const ui::Rect& r = c.rect();
+  Print p;
+  p << c.name() << ui::kindName(c.kind()) << (c.parent() ? c.parent()->name() : "\x01")
+    << c.caption() << r.left << r.top << r.width << r.height << double(c.visible())
+    << double(c.enabled()) << double(c.backColour()) << double(c.foreColour()) << c.font().name
+    << c.font().size << double(c.font().bold) << double(c.tabIndex());
+  if (auto* t = dynamic_cast<const ui::TextBox*>(&c)) {
+    p << t->text() << double(t->locked()) << t->hint() << double(t->maxLength())
+      << double(t->selStart()) << double(t->selLength());
+  } else if (auto* b = dynamic_cast<const ui::CheckBox*>(&c)) {
+    p << double(b->checked());
+  } else if (auto* pb = dynamic_cast<const ui::PictureButton*>(&c)) {
+    p << pb->picture();
+  } else if (auto* pic = dynamic_cast<const ui::Picture*>(&c)) {
+    p << pic->picture();
+  } else if (auto* pr = dynamic_cast<const ui::ProgressBar*>(&c)) {
+    p << double(pr->value()) << double(pr->min()) << double(pr->max());
+  } else if (auto* g = dynamic_cast<const ui::Grid*>(&c)) {
+    p << double(g->rows()) << double(g->cols()) << double(g->rowHeight()) << double(g->row())
+      << double(g->col()) << double(g->topRow());
+    if (g->rows() > 0 && g->cols() > 0) p << g->text();
+    for (int w : g->colWidths()) p << double(w);
+    const int first = std::clamp(g->topRow(), 1, std::max(1, g->rows()));
+    const int end = std::min(g->rows(), first + kGridWindow);
+    if (g->rows() > 0)  // the header row
+      for (int col = 0; col < g->cols(); ++col) p << g->textMatrix(0, col);
+    for (int row = first; row < end; ++row)
+      for (int col = 0; col < g->cols(); ++col) p << g->textMatrix(row, col);
+  }
+  return p.value();
+}
+
+json formJson(const ui::Form& f, bool withControls) {
+  json j = {{"name", f.name()},
+            {"caption", f.caption()},
+            {"visible", f.visible()},
+            {"width", f.design().width},
+            {"height", f.design().height}};
+  if (withControls) {
+    json controls = json::array();
+    for (const ui::Control* c : f.controls()) controls.push_back(controlJson(*c));
+    j["controls"] = std::move(controls);
+  }
+  return j;
+}
+
+json stateJson(ui::Session& session, const StateInfo& info, bool withForms) {
   const ui::Form* active = session.activeForm();
-  return {{"version", info.version},
-          {"title", info.title},
-          {"screen", {{"width", info.screen.width}, {"height", info.screen.height}}},
-          {"ended", session.ended()},
-          {"forms", std::move(forms)},
-          {"active", active ? json(active->name()) : json(nullptr)},
-          {"focus", session.focusName()},
-          {"dialog", dialogJson(session.pendingDialog())},
-          {"dialogs", session.dialogs().size()}};
+  json j = {{"version", info.version},
+            {"title", info.title},
+            {"screen", {{"width", info.screen.width}, {"height", info.screen.height}}},
+            {"ended", session.ended()},
+            {"active", active ? json(active->name()) : json(nullptr)},
+            {"focus", session.focusName()},
+            {"dialog", dialogJson(session.pendingDialog())},
+            {"dialogs", session.dialogs().size()}};
+  if (withForms) {
+    json forms = json::array();
+    for (const ui::Form* f : session.forms()) forms.push_back(formJson(*f, true));
+    j["forms"] = std::move(forms);
+  }
+  return j;
 }
 
 json gridRowsJson(const ui::Grid& grid, int from, int count) {

@@ -11,6 +11,7 @@
 
 namespace negozio::ui {
 class Control;
+class Form;
 class Grid;
 class Session;
 }  // namespace negozio::ui
@@ -28,9 +29,15 @@ struct StateInfo {
   ScreenSize screen;
 };
 
-// { version, title, screen, ended, forms (back to front), active, focus, dialog }.
-nlohmann::json stateJson(ui::Session& session, const StateInfo& info);
+// { version, title, screen, ended, forms (back to front), active, focus, dialog }; without
+// `withForms`, all but the forms.
+nlohmann::json stateJson(ui::Session& session, const StateInfo& info, bool withForms = true);
+// { name, caption, visible, width, height, controls }; without `withControls`, all but those.
+nlohmann::json formJson(const ui::Form& form, bool withControls);
 nlohmann::json controlJson(const ui::Control& control);
+// A fingerprint of everything controlJson() reads: equal prints, equal JSON (as far as a
+// 64-bit hash tells), without building it. Lets an answer skip the controls that did not change.
+std::uint64_t controlPrint(const ui::Control& control);
 // { first, cells }: up to `count` rows of the grid from row `from` (0 is the header row).
 nlohmann::json gridRowsJson(const ui::Grid& grid, int from, int count);
 

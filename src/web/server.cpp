@@ -1,22 +1,17 @@
 #include "web/server.h"
 
-#include <httplib.h>
-#include <pthread.h>
-#include <signal.h>
-
 #include <atomic>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
-#include "platform/user.h"
 #include "ui/form.h"
 #include "ui/grid.h"
 #include "web/assets.h"
+#include "web/gate.h"
+#include "web/hosts.h"
 
 namespace negozio::web {
 
@@ -24,6 +19,11 @@ namespace {
 
 constexpr const char* kCookie = "negozio_terminale";
 constexpr const char* kJson = "application/json; charset=utf-8";
+// The page draws from its own files only and may not be framed by another site.
+constexpr const char* kPolicy =
+    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data:; font-src 'self'; connect-src 'self'; object-src 'none'; "
+    "base-uri 'none'; form-action 'self'; frame-ancestors 'none'";
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,197 +45,267 @@ std::string contentType(std::string_view path) {
   return "application/octet-stream";
 }
 
-// The session id of the request's cookie, or empty.
-std::string cookieId(const httplib::Request& req) {
-  const std::string header = req.get_header_value("Cookie");
+// The device token of the request's cookie, or empty.
+std::string cookieToken(const HttpRequest& req) {
   const std::string key = std::string(kCookie) + "=";
-  for (size_t pos = 0; pos < header.size();) {
-    size_t end = header.find(';', pos);
-    if (end == std::string::npos) end = header.size();
-    size_t start = header.find_first_not_of(' ', pos);
-    if (start < end && header.compare(start, key.size(), key) == 0)
-      return header.substr(start + key.size(), end - start - key.size());
-    pos = end + 1;
+  for (const auto& [name, header] : req.headers) {
+    if (name != "cookie") continue;
+    for (size_t pos = 0; pos < header.size();) {
+      size_t end = header.find(';', pos);
+      if (end == std::string::npos) end = header.size();
+      size_t start = header.find_first_not_of(' ', pos);
+      if (start < end && header.compare(start, key.size(), key) == 0)
+        return header.substr(start + key.size(), end - start - key.size());
+      pos = end + 1;
+    }
   }
   return {};
 }
 
-void sendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+HttpResponse json(int status, const nlohmann::json& body) {
+  HttpResponse res;
   res.status = status;
-  res.set_header("Cache-Control", "no-store");
-  res.set_content(dump(body), kJson);
+  res.body = dump(body);
+  res.set("Content-Type", kJson);
+  return res;
 }
 
-void sendError(httplib::Response& res, int status, const std::string& message) {
-  sendJson(res, status, {{"error", message}});
+HttpResponse error(int status, const std::string& message) {
+  return json(status, {{"error", message}});
 }
 
 // A page's POST carries JSON: a cross-site form cannot send that without the browser asking
 // first, so no other site can drive a terminal through the operator's browser.
-bool jsonBody(const httplib::Request& req, httplib::Response& res, nlohmann::json& body) {
-  if (req.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
-    sendError(res, 415, "il corpo della richiesta deve essere JSON");
-    return false;
-  }
+std::optional<HttpResponse> jsonBody(const HttpRequest& req, nlohmann::json& body) {
+  if (req.header("content-type").rfind("application/json", 0) != 0)
+    return error(415, "il corpo della richiesta deve essere JSON");
   body = nlohmann::json::parse(req.body, nullptr, false);
-  if (body.is_discarded()) {
-    sendError(res, 400, "JSON non valido");
-    return false;
-  }
-  return true;
+  if (body.is_discarded()) return error(400, "JSON non valido");
+  return std::nullopt;
 }
 
-std::optional<int> intParam(const httplib::Request& req, const char* name) {
-  if (!req.has_param(name)) return std::nullopt;
-  const std::string v = req.get_param_value(name);
+std::optional<int> intParam(const HttpRequest& req, const char* name) {
+  const auto it = req.query.find(name);
+  if (it == req.query.end()) return std::nullopt;
+  const std::string& v = it->second;
   int n = 0;
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
   if (ec != std::errc() || end != v.data() + v.size()) return std::nullopt;
   return n;
 }
 
+std::string param(const HttpRequest& req, const char* name) {
+  const auto it = req.query.find(name);
+  return it == req.query.end() ? std::string() : it->second;
+}
+
+std::string stringField(const nlohmann::json& body, const char* name) {
+  const auto it = body.find(name);
+  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 }  // namespace
 
 struct Server::Impl {
-  explicit Impl(ServerOptions o) : options(std::move(o)), terminals(options.terminal) {
+  explicit Impl(ServerOptions o)
+      : options(std::move(o)),
+        gate(options.accountsFile.empty()
+                 ? Gate(options.terminal.terminalName)
+                 : Gate(std::make_unique<Accounts>(options.accountsFile, false))),
+        terminals(options.terminal),
+        http([this](const HttpRequest& r) { return answer(r); }, options.limits) {
     for (const std::string& f : options.fontFiles)
       if (std::filesystem::is_regular_file(f)) {
         font = readFile(f);
         break;
       }
-    routes();
+    if (!options.tlsCert.empty()) http.useTls(options.tlsCert, options.tlsKey);
   }
 
-  // The terminal of the request's cookie; a new one (and its cookie) when `create`.
-  std::shared_ptr<Terminal> terminal(const httplib::Request& req, httplib::Response& res,
-                                     bool create) {
-    if (auto t = terminals.find(cookieId(req))) return t;
-    if (!create) {
-      sendError(res, 410, "sessione scaduta o sconosciuta: ricaricare la pagina");
-      return nullptr;
+  bool tls() const { return !options.tlsCert.empty(); }
+
+  std::string cookie(const std::string& token, bool forget = false) const {
+    // A year: the tablet logs in once; the token is revoked on the server, not by expiry.
+    return std::string(kCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict" +
+           (forget ? "; Max-Age=0" : "; Max-Age=31536000") + (tls() ? "; Secure" : "");
+  }
+
+  // The terminal the request's device token belongs to; otherwise the 401 the page answers
+  // with its login form (an open terminal logs in by itself).
+  std::shared_ptr<Terminal> terminal(const HttpRequest& req, HttpResponse& refused) {
+    const DeviceCheck d = gate.check(cookieToken(req));
+    if (d.status == DeviceCheck::Status::active) return terminals.get(d.terminal);
+    std::string message = "Accedere con il nome del terminale e il PIN";
+    if (d.status == DeviceCheck::Status::replaced)
+      message = "Il terminale " + d.terminal + " è stato aperto su un altro dispositivo";
+    else if (!cookieToken(req).empty())
+      message = "Accesso revocato o scaduto: accedere di nuovo";
+    refused = json(401, {{"error", message},
+                         {"login", true},
+                         {"open", gate.open()},
+                         {"replaced", d.status == DeviceCheck::Status::replaced}});
+    return nullptr;
+  }
+
+  HttpResponse answer(const HttpRequest& req) {
+    if (!hosts.allows(req)) {
+      // Logged for the store's technician, a few times: a page of another site may keep trying.
+      if (refusedHosts++ < 20)
+        std::cerr << "negozio serve: rifiutata una richiesta per Host \"" << req.header("host")
+                  << "\" Origin \"" << req.header("origin") << "\" da " << req.peer
+                  << " (un nome del server? aggiungerlo con --host)\n";
+      HttpResponse res = error(403, "Indirizzo del server non riconosciuto");
+      res.set("Content-Security-Policy", kPolicy);
+      return res;
     }
-    auto t = terminals.create();
-    res.set_header("Set-Cookie",
-                   std::string(kCookie) + "=" + t->id() + "; Path=/; HttpOnly; SameSite=Strict");
-    return t;
+    HttpResponse res = route(req);
+    res.set("Content-Security-Policy", kPolicy);
+    res.set("X-Frame-Options", "DENY");
+    res.set("Referrer-Policy", "no-referrer");
+    res.set("X-Content-Type-Options", "nosniff");
+    if (req.path.starts_with("/api/")) res.set("Cache-Control", "no-store");
+    return res;
   }
 
-  void routes() {
-    svr.set_payload_max_length(64 * 1024);
-    // An answer goes out as headers then body: with Nagle's algorithm the body waits for the
-    // page's delayed acknowledgement of the headers, some 40 ms on every event.
-    svr.set_tcp_nodelay(true);
-    svr.set_exception_handler(
-        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-          std::string what = "errore non previsto";
-          try {
-            std::rethrow_exception(ep);
-          } catch (const std::exception& e) {
-            what = e.what();
-          } catch (...) {
-          }
-          std::cerr << "negozio serve: " << req.method << ' ' << req.path << ": " << what << '\n';
-          sendError(res, 500, what);
-        });
+  HttpResponse route(const HttpRequest& req) {
+    const bool get = req.method == "GET" || req.method == "HEAD";
+    const bool post = req.method == "POST";
+    const std::string& p = req.path;
+    if (post && p == "/api/login") return login(req);
+    if (post && p == "/api/logout") return logout(req);
+    if (get && p == "/api/state") return state(req);
+    if (post && p == "/api/viewport") return viewport(req);
+    if (post && p == "/api/event") return event(req);
+    if (get && p == "/api/grid") return grid(req);
+    if (post && p == "/api/restart") return restart(req);
+    if (get) return asset(p);
+    return error(p.starts_with("/api/") ? 405 : 404, "non trovato");
+  }
 
-    svr.Get("/api/state", [this](const httplib::Request& req, httplib::Response& res) {
-      auto t = terminal(req, res, true);
-      t->startOnce();
-      sendJson(res, 200, t->state());
-    });
+  HttpResponse login(const HttpRequest& req) {
+    nlohmann::json body;
+    if (auto refused = jsonBody(req, body)) return *refused;
+    const LoginOutcome o =
+        gate.login(stringField(body, "terminal"), stringField(body, "pin"), req.peer);
+    if (o.status != 200) return error(o.status, o.error);
+    std::cerr << "negozio serve: terminale " << o.terminal << " collegato da " << req.peer << '\n';
+    HttpResponse res = json(200, {{"terminal", o.terminal}});
+    res.set("Set-Cookie", cookie(o.token));
+    return res;
+  }
 
-    svr.Post("/api/viewport", [this](const httplib::Request& req, httplib::Response& res) {
-      nlohmann::json body;
-      if (!jsonBody(req, res, body)) return;
-      const auto w = body.find("width"), h = body.find("height");
-      std::optional<ScreenSize> s;
-      if (w != body.end() && h != body.end() && w->is_number() && h->is_number())
-        s = screenForViewport(w->get<double>(), h->get<double>());
-      if (!s) return sendError(res, 400, "viewport: servono width e height positivi, in pixel");
-      auto t = terminal(req, res, true);
-      t->setScreen(*s);
-      sendJson(res, 200, {{"screen", {{"width", s->width}, {"height", s->height}}}});
-    });
+  HttpResponse logout(const HttpRequest& req) {
+    gate.logout(cookieToken(req));
+    HttpResponse res = json(200, nlohmann::json::object());
+    res.set("Set-Cookie", cookie("", true));
+    return res;
+  }
 
-    svr.Post("/api/event", [this](const httplib::Request& req, httplib::Response& res) {
-      nlohmann::json body;
-      if (!jsonBody(req, res, body)) return;
-      PageEvent e;
-      try {
-        e = parseEvent(body);
-      } catch (const std::invalid_argument& ex) {
-        return sendError(res, 400, ex.what());
-      }
-      auto t = terminal(req, res, false);
-      if (!t) return;
-      auto guard = t->lock();  // the event and the state it produces, together
-      t->startOnce();
-      const Terminal::Outcome o = t->handle(e);
-      nlohmann::json state = t->state();
-      if (!o.result.applied) {
-        state["error"] = o.result.error;
-        return sendJson(res, 409, state);
-      }
-      if (o.duplicate) state["duplicate"] = true;
-      sendJson(res, 200, state);
-    });
+  HttpResponse state(const HttpRequest& req) {
+    HttpResponse refused;
+    auto t = terminal(req, refused);
+    if (!t) return refused;
+    t->startOnce();
+    // The page says which answer it holds ("have"); tools that ask without get the whole state.
+    const auto have = intParam(req, "have");
+    return json(200, have ? t->answer(*have) : t->state());
+  }
 
-    svr.Get("/api/grid", [this](const httplib::Request& req, httplib::Response& res) {
-      const auto from = intParam(req, "from");
-      const auto count = intParam(req, "count");
-      if (!from || !count || *from < 0 || *count < 1 || *count > kGridMaxCount)
-        return sendError(res, 400,
-                         "griglia: from >= 0 e count da 1 a " + std::to_string(kGridMaxCount));
-      auto t = terminal(req, res, false);
-      if (!t) return;
-      auto guard = t->lock();
-      const ui::Form* f = t->session().form(req.get_param_value("form"));
-      const auto* g =
-          f ? dynamic_cast<const ui::Grid*>(f->find(req.get_param_value("control"))) : nullptr;
-      if (!g) return sendError(res, 404, "griglia inesistente");
-      nlohmann::json rows = gridRowsJson(*g, std::min(*from, g->rows()), *count);
-      rows["version"] = t->state()["version"];
-      sendJson(res, 200, rows);
-    });
+  HttpResponse viewport(const HttpRequest& req) {
+    nlohmann::json body;
+    if (auto refused = jsonBody(req, body)) return *refused;
+    const auto w = body.find("width"), h = body.find("height");
+    std::optional<ScreenSize> s;
+    if (w != body.end() && h != body.end() && w->is_number() && h->is_number())
+      s = screenForViewport(w->get<double>(), h->get<double>());
+    if (!s) return error(400, "viewport: servono width e height positivi, in pixel");
+    HttpResponse refused;
+    auto t = terminal(req, refused);
+    if (!t) return refused;
+    t->setScreen(*s);
+    return json(200, {{"screen", {{"width", s->width}, {"height", s->height}}}});
+  }
 
-    svr.Post("/api/restart", [this](const httplib::Request& req, httplib::Response& res) {
-      terminals.remove(cookieId(req));
-      terminal(req, res, true);
-      sendJson(res, 200, nlohmann::json::object());
-    });
+  HttpResponse event(const HttpRequest& req) {
+    nlohmann::json body;
+    if (auto refused = jsonBody(req, body)) return *refused;
+    PageEvent e;
+    try {
+      e = parseEvent(body);
+    } catch (const std::invalid_argument& ex) {
+      return error(400, ex.what());
+    }
+    HttpResponse refused;
+    auto t = terminal(req, refused);
+    if (!t) return refused;
+    const auto have = body.find("have");
+    auto guard = t->lock();  // the event and the state it produces, together
+    t->startOnce();
+    const Terminal::Outcome o = t->handle(e);
+    nlohmann::json s = have != body.end() && have->is_number_integer()
+                           ? t->answer(have->get<std::int64_t>())
+                           : t->state();
+    if (!o.result.applied) {
+      s["error"] = o.result.error;
+      return json(409, s);
+    }
+    if (o.duplicate) s["duplicate"] = true;
+    return json(200, s);
+  }
 
-    auto asset = [](const std::string& path) {
-      return [path](const httplib::Request&, httplib::Response& res) {
-        const auto body = webAsset(path);
-        if (!body) return sendError(res, 404, "non trovato");
-        res.set_header("Cache-Control", "no-cache");
-        res.set_header("X-Content-Type-Options", "nosniff");
-        res.set_content(std::string(*body), contentType(path));
-      };
-    };
-    svr.Get("/", asset("/index.html"));
-    svr.Get("/img/([A-Za-z0-9_.-]+)", [](const httplib::Request& req, httplib::Response& res) {
-      const std::string path = "/img/" + std::string(req.matches[1]);
-      const auto body = webAsset(path);
-      if (!body) return sendError(res, 404, "non trovato");
-      res.set_header("Cache-Control", "max-age=3600");
-      res.set_content(std::string(*body), contentType(path));
-    });
-    for (const char* p : {"/index.html", "/renderer.js", "/style.css"}) svr.Get(p, asset(p));
-    svr.Get("/font/heavy.ttf", [this](const httplib::Request&, httplib::Response& res) {
-      if (font.empty()) return sendError(res, 404, "nessun carattere pesante installato");
-      res.set_header("Cache-Control", "max-age=86400");
-      res.set_content(font, "font/ttf");
-    });
+  HttpResponse grid(const HttpRequest& req) {
+    const auto from = intParam(req, "from");
+    const auto count = intParam(req, "count");
+    if (!from || !count || *from < 0 || *count < 1 || *count > kGridMaxCount)
+      return error(400, "griglia: from >= 0 e count da 1 a " + std::to_string(kGridMaxCount));
+    HttpResponse refused;
+    auto t = terminal(req, refused);
+    if (!t) return refused;
+    auto guard = t->lock();
+    const ui::Form* f = t->session().form(param(req, "form"));
+    const auto* g = f ? dynamic_cast<const ui::Grid*>(f->find(param(req, "control"))) : nullptr;
+    if (!g) return error(404, "griglia inesistente");
+    nlohmann::json rows = gridRowsJson(*g, std::min(*from, g->rows()), *count);
+    rows["version"] = t->version();
+    return json(200, rows);
+  }
+
+  // After "USCITA": the terminal's session starts again from the first screen.
+  HttpResponse restart(const HttpRequest& req) {
+    HttpResponse refused;
+    auto t = terminal(req, refused);
+    if (!t) return refused;
+    terminals.remove(t->name());
+    return json(200, nlohmann::json::object());
+  }
+
+  HttpResponse asset(const std::string& path) {
+    HttpResponse res;
+    if (path == "/font/heavy.ttf") {
+      if (font.empty()) return error(404, "nessun carattere pesante installato");
+      res.body = font;
+      res.set("Content-Type", "font/ttf").set("Cache-Control", "max-age=86400");
+      return res;
+    }
+    // Only the page's own files, looked up by name in the program: no path reaches the disk.
+    const bool image = path.starts_with("/img/");
+    const std::string file = path == "/" ? "/index.html" : path;
+    const auto body = webAsset(file);
+    if (!body) return error(404, "non trovato");
+    res.body = std::string(*body);
+    res.set("Content-Type", contentType(file))
+        .set("Cache-Control", image ? "max-age=3600" : "no-cache");
+    return res;
   }
 
   ServerOptions options;
+  Gate gate;
   Terminals terminals;
+  AllowedHosts hosts;
   std::string font;
-  httplib::Server svr;
-  int port = -1;
-  std::atomic<bool> listening{false};
-  std::atomic<bool> stopping{false};
+  std::atomic<int> refusedHosts{0};
+  HttpDaemon http;
+  std::string bindError;
 };
 
 Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -244,33 +314,29 @@ Server::~Server() {
 }
 
 bool Server::bind(const std::string& host, int port) {
-  if (port == 0) {
-    impl_->port = impl_->svr.bind_to_any_port(host);
-    return impl_->port > 0;
-  }
-  if (!impl_->svr.bind_to_port(host, port)) return false;
-  impl_->port = port;
+  impl_->bindError = impl_->http.bind(host, port);
+  if (!impl_->bindError.empty()) return false;
+  impl_->hosts = AllowedHosts::forAddress(host, impl_->http.port(), impl_->tls());
+  for (const std::string& name : impl_->options.hostNames) impl_->hosts.add(name);
   return true;
 }
 
+const std::string& Server::bindError() const {
+  return impl_->bindError;
+}
+
 int Server::port() const {
-  return impl_->port;
+  return impl_->http.port();
 }
 
 bool Server::listen() {
-  // stop() sets `stopping` before it looks at `listening`; this sets `listening` before it looks
-  // at `stopping`: a stop() racing with the start is never missed.
-  impl_->listening = true;
-  bool ok = false;
-  if (!impl_->stopping) ok = impl_->svr.listen_after_bind();
-  impl_->listening = false;
-  return ok;
+  const std::string why = impl_->http.run();
+  if (!why.empty()) impl_->bindError = why;
+  return why.empty();
 }
 
 void Server::stop() {
-  impl_->stopping = true;
-  while (impl_->listening && !impl_->svr.is_running()) std::this_thread::yield();
-  impl_->svr.stop();
+  impl_->http.stop();
 }
 
 Terminals& Server::terminals() {

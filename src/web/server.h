@@ -1,7 +1,11 @@
 #pragma once
-// The terminal server: serves the page and its JSON protocol to the browsers of the store's
-// terminals, one screen session per browser.
+// The terminal server: serves the page and its JSON protocol to the store's tablets, one
+// screen session per terminal. A tablet logs in once (terminal name and PIN) and then carries
+// a device token in an HttpOnly cookie; without accounts, the one open terminal on this
+// computer needs no PIN.
 //
+//   POST /api/login                   {terminal, pin} -> cookie; 401 wrong, 429 wait
+//   POST /api/logout                  forgets this device's token
 //   GET  /api/state                   the session's forms, focus and pending message box
 //   POST /api/event                   {form, control, type, text?, key?, row?, col?} -> state
 //   GET  /api/grid?form&control&from&count    more rows of a grid
@@ -12,12 +16,22 @@
 #include <string>
 #include <vector>
 
+#include "web/http.h"
 #include "web/terminals.h"
 
 namespace negozio::web {
 
 struct ServerOptions {
   TerminalConfig terminal;
+  // The store's accounts (see accounts.h); empty: only the open terminal
+  // `terminal.terminalName`, for a tablet on this computer.
+  std::string accountsFile;
+  // Names or addresses the tablets reach the server by, besides the address it listens on and
+  // the machine's own (a name the store's router gives it, for example).
+  std::vector<std::string> hostNames;
+  // HTTPS with this certificate and key (PEM text); empty: plain HTTP.
+  std::string tlsCert, tlsKey;
+  HttpLimits limits;
   // The heavy font for the buttons: the first of these files that exists.
   std::vector<std::string> fontFiles = {
       "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Black.ttf",
@@ -35,8 +49,10 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   // Binds the listening socket; port 0 takes a free one. False when the address is taken or
-  // not valid.
+  // not valid (bindError() says why). Requests must name this address (or, on 0.0.0.0 / ::,
+  // one of the machine's names and addresses) in Host and Origin.
   bool bind(const std::string& host, int port);
+  const std::string& bindError() const;
   int port() const;
   // Serves until stop(). False when it could not serve.
   bool listen();
@@ -60,5 +76,8 @@ struct Screens {
 // argv[0] is the program; argv[1] may be the subcommand "serve". Stops on SIGINT/SIGTERM.
 int serveCommand(int argc, char** argv, const Screens& screens);
 int serveCommand(int argc, char** argv);
+
+// negozio terminal add|remove|revoke|list NAME --data DIR [--pin PIN]: the store's accounts.
+int terminalCommand(int argc, char** argv);
 
 }  // namespace negozio::web

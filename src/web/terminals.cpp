@@ -2,24 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <random>
 
 #include "platform/paths.h"
 
 namespace negozio::web {
 
 namespace {
-
-std::string randomId() {
-  std::random_device rd;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string id;
-  for (int i = 0; i < 8; ++i) {
-    const std::uint32_t v = rd();
-    for (int b = 0; b < 8; ++b) id += kHex[(v >> (4 * b)) & 0xF];
-  }
-  return id;  // 128 random bits
-}
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -32,11 +20,11 @@ std::string terminalTitle(const std::string& nomeUtente) {
   return "GESTIONE WI-FI  R.2.2  OP. " + nomeUtente;
 }
 
-Terminal::Terminal(std::string id, const TerminalConfig& config)
-    : id_(std::move(id)),
+Terminal::Terminal(std::string name, const TerminalConfig& config)
+    : name_(std::move(name)),
       startForm_(config.startForm),
-      session_(std::make_unique<ui::Session>(config.terminalName,
-                                             platform::DataRoot(config.dataDir, config.drive))) {
+      session_(
+          std::make_unique<ui::Session>(name_, platform::DataRoot(config.dataDir, config.drive))) {
   if (config.registerScreens) config.registerScreens(*session_);
 }
 
@@ -56,8 +44,7 @@ void Terminal::setScreen(ScreenSize s) {
   session_->modulo1().altezzaSchermo = s.height;
 }
 
-nlohmann::json Terminal::state() {
-  auto guard = lock();
+std::string Terminal::title() {
   // Until the main screen has read the user name, the terminal's own name, as it will read it.
   std::string user = session_->modulo1().nomeUtente;
   if (user.empty()) {
@@ -65,7 +52,93 @@ nlohmann::json Terminal::state() {
     if (!user.empty() && user.back() == '\0') user.pop_back();
     user = upper(user);
   }
-  return stateJson(*session_, StateInfo{version_, terminalTitle(user), screen_});
+  return terminalTitle(user);
+}
+
+nlohmann::json Terminal::state() {
+  auto guard = lock();
+  return stateJson(*session_, StateInfo{version_, title(), screen_});
+}
+
+std::int64_t Terminal::version() {
+  auto guard = lock();
+  return version_;
+}
+
+nlohmann::json Terminal::answer(std::int64_t have) {
+  auto guard = lock();
+  std::optional<nlohmann::json> patch;
+  if (have > 0 && have == sent_) patch = changes();
+  nlohmann::json out;
+  if (patch) {
+    out = {{"base", have}, {"patch", std::move(*patch)}};
+  } else {
+    out = state();
+    keep(out);
+  }
+  out["sent"] = ++sent_;
+  return out;
+}
+
+namespace {
+
+// The state without its forms; a form without its controls.
+nlohmann::json without(const nlohmann::json& j, const char* key) {
+  nlohmann::json rest = nlohmann::json::object();
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != key) rest[it.key()] = it.value();
+  return rest;
+}
+
+void append(nlohmann::json& patch, nlohmann::json ops) {
+  for (auto& op : ops) patch.push_back(std::move(op));
+}
+
+}  // namespace
+
+void Terminal::keep(nlohmann::json state) {
+  sentForms_.clear();
+  const auto forms = session_->forms();
+  const nlohmann::json& jforms = state["forms"];
+  for (size_t i = 0; i < forms.size() && i < jforms.size(); ++i) {
+    SentForm f{forms[i]->name(), without(jforms[i], "controls"), {}};
+    const auto& controls = forms[i]->controls();
+    const nlohmann::json& jc = jforms[i]["controls"];
+    for (size_t k = 0; k < controls.size() && k < jc.size(); ++k)
+      f.controls.push_back({controlPrint(*controls[k]), jc[k]});
+    sentForms_.push_back(std::move(f));
+  }
+  sentTop_ = without(state, "forms");
+}
+
+std::optional<nlohmann::json> Terminal::changes() {
+  const auto forms = session_->forms();
+  if (forms.size() != sentForms_.size()) return std::nullopt;
+  for (size_t i = 0; i < forms.size(); ++i)
+    if (forms[i]->name() != sentForms_[i].name ||
+        forms[i]->controls().size() != sentForms_[i].controls.size())
+      return std::nullopt;
+
+  // The state's own fields and each form's: small, built again and compared.
+  nlohmann::json top = stateJson(*session_, StateInfo{version_, title(), screen_}, false);
+  nlohmann::json patch = nlohmann::json::diff(sentTop_, top);
+  sentTop_ = std::move(top);
+  for (size_t i = 0; i < forms.size(); ++i) {
+    const std::string at = "/forms/" + std::to_string(i);
+    nlohmann::json props = formJson(*forms[i], false);
+    append(patch, nlohmann::json::diff(sentForms_[i].props, props, at));
+    sentForms_[i].props = std::move(props);
+    const auto& controls = forms[i]->controls();
+    for (size_t k = 0; k < controls.size(); ++k) {
+      SentControl& sc = sentForms_[i].controls[k];
+      const std::uint64_t print = controlPrint(*controls[k]);
+      if (print == sc.print) continue;  // not changed: neither built nor compared
+      nlohmann::json now = controlJson(*controls[k]);
+      append(patch, nlohmann::json::diff(sc.json, now, at + "/controls/" + std::to_string(k)));
+      sc = {print, std::move(now)};
+    }
+  }
+  return patch;
 }
 
 Terminal::Outcome Terminal::handle(const PageEvent& e) {
@@ -80,25 +153,16 @@ Terminal::Outcome Terminal::handle(const PageEvent& e) {
   return o;
 }
 
-std::shared_ptr<Terminal> Terminals::find(const std::string& id) {
+std::shared_ptr<Terminal> Terminals::find(const std::string& name) {
   std::lock_guard guard(mutex_);
-  auto it = terminals_.find(id);
-  if (it == terminals_.end()) return nullptr;
-  it->second.used = std::chrono::steady_clock::now();
-  return it->second.terminal;
+  auto it = terminals_.find(name);
+  return it == terminals_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Terminal> Terminals::create() {
-  std::string id = randomId();
-  auto t = std::make_shared<Terminal>(id, config_);
+std::shared_ptr<Terminal> Terminals::get(const std::string& name) {
   std::lock_guard guard(mutex_);
-  while (!terminals_.empty() &&
-         terminals_.size() >= std::max<std::size_t>(1, config_.maxTerminals)) {
-    auto oldest = std::min_element(terminals_.begin(), terminals_.end(),
-                                   [](auto& a, auto& b) { return a.second.used < b.second.used; });
-    terminals_.erase(oldest);
-  }
-  terminals_[id] = Entry{t, std::chrono::steady_clock::now()};
+  auto& t = terminals_[name];
+  if (!t) t = std::make_shared<Terminal>(name, config_);
   return t;
 }
 

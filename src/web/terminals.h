@@ -1,15 +1,16 @@
 #pragma once
-// The terminals a server holds: one screen session per browser, found by the id its
-// HttpOnly cookie carries. Each keeps what the page needs besides the session itself: the
-// screen size, the version of its state, and the last numbered event it handled, so that an
-// event the page sends again after a lost answer is not applied twice.
-#include <chrono>
+// The terminals a server holds: one screen session per terminal, found by the terminal's
+// name, kept until the server stops or the operator starts again. Each keeps what the page needs
+// besides the session itself: the screen size, the version of its state, and the last numbered
+// event it handled, so that an event the page sends again after a lost answer is not applied twice.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/session.h"
 #include "web/json.h"
@@ -20,18 +21,18 @@ namespace negozio::web {
 struct TerminalConfig {
   std::string dataDir;
   std::string drive = "c:";
-  std::string terminalName;  // user name the screens see
+  std::string terminalName;  // the one open terminal on this computer (no accounts)
   std::string startForm = "quovam";
   // Registers every screen a session can open.
   std::function<void(ui::Session&)> registerScreens;
-  std::size_t maxTerminals = 32;
 };
 
 class Terminal {
  public:
-  Terminal(std::string id, const TerminalConfig& config);
+  // `name`: the terminal's name, the user name its screens see.
+  Terminal(std::string name, const TerminalConfig& config);
 
-  const std::string& id() const { return id_; }
+  const std::string& name() const { return name_; }
   ui::Session& session() { return *session_; }
   // Everything below is guarded by the session's mutex, taken with lock().
   std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock(session_->mutex()); }
@@ -39,7 +40,14 @@ class Terminal {
   // Shows the first screen once, after the page has told the screen size.
   void startOnce();
   void setScreen(ScreenSize s);
+  // The whole state, as a tool asks for it.
   nlohmann::json state();
+  std::int64_t version();
+
+  // The state for a page that holds the answer numbered `have` (its "sent"): only what changed
+  // since then, as { sent, base, patch: [JSON Patch operations] }, when that is the last
+  // answer sent; otherwise (0, or a gap: an answer was lost) the whole state with its "sent".
+  nlohmann::json answer(std::int64_t have);
 
   // Applies one page event in order. `duplicate`: the page sent again an event already handled
   // (its answer was lost); it is not applied again.
@@ -50,7 +58,7 @@ class Terminal {
   Outcome handle(const PageEvent& e);
 
  private:
-  std::string id_;
+  std::string name_;
   std::string startForm_;
   std::unique_ptr<ui::Session> session_;
   bool started_ = false;
@@ -58,27 +66,45 @@ class Terminal {
   ScreenSize screen_;
   std::string lastClient_;
   std::int64_t lastSeq_ = 0;
+  // The last state answered to the page, numbered, kept in pieces: the state without its
+  // forms, each form without its controls, and each control with its print (controlPrint),
+  // so that the next answer builds and compares only the controls that changed.
+  struct SentControl {
+    std::uint64_t print = 0;
+    nlohmann::json json;
+  };
+  struct SentForm {
+    std::string name;
+    nlohmann::json props;
+    std::vector<SentControl> controls;
+  };
+  nlohmann::json sentTop_;
+  std::vector<SentForm> sentForms_;
+  std::int64_t sent_ = 0;
+  // The changes since the state kept; nothing when the forms or their controls are not the
+  // same ones (opened, closed, or in another order).
+  std::optional<nlohmann::json> changes();
+  std::string title();
+  void keep(nlohmann::json state);
 };
 
 class Terminals {
  public:
   explicit Terminals(TerminalConfig config) : config_(std::move(config)) {}
 
-  std::shared_ptr<Terminal> find(const std::string& id);
-  // A new terminal with a fresh unguessable id. At the limit, the one idle the longest is
-  // dropped (its operator's open screens are lost; written data is not).
-  std::shared_ptr<Terminal> create();
-  void remove(const std::string& id);
+  std::shared_ptr<Terminal> find(const std::string& name);
+  // The terminal's session, opened on first use. Only ever called for a terminal that logged
+  // in, so the sessions are bounded by the store's accounts and nobody else's requests
+  // drop them.
+  std::shared_ptr<Terminal> get(const std::string& name);
+  // The operator starts again: the next get() opens a new session.
+  void remove(const std::string& name);
   std::size_t size();
 
  private:
-  struct Entry {
-    std::shared_ptr<Terminal> terminal;
-    std::chrono::steady_clock::time_point used;
-  };
   TerminalConfig config_;
   std::mutex mutex_;
-  std::map<std::string, Entry> terminals_;
+  std::map<std::string, std::shared_ptr<Terminal>> terminals_;
 };
 
 // The title bar of the terminal: the program's name and release, and the operator's terminal.

@@ -44,24 +44,55 @@ function waitForUrl(proc, log) {
 }
 
 export class Terminal {
-  // A terminal on a fresh demo store. `name` names the screenshot folder.
-  static async start(name, { terminal = 'TERM2', viewport = LANDSCAPE } = {}) {
+  // A terminal on a fresh demo store. `name` names the screenshot folder. With `accounts`
+  // ([[NAME, PIN], ...]) the store's tablets are registered and the server serves them all
+  // (each page logs in with loginAs()); otherwise it serves the one open `terminal`.
+  static async start(name, { terminal = 'TERM2', viewport = LANDSCAPE, accounts = null } = {}) {
     const t = new Terminal(name);
     t.dir = mkdtempSync(path.join(os.tmpdir(), 'negozio-e2e-'));
     t.data = path.join(t.dir, 'store');
     execFileSync(BIN, ['init', '--demo', t.data], { stdio: 'pipe' });
+    for (const [account, pin] of accounts || []) {
+      execFileSync(BIN, ['terminal', 'add', account, '--data', t.data, '--pin', pin],
+        { stdio: 'pipe' });
+    }
     t.server = spawn(BIN, ['serve', '--data', t.data, '--listen', '127.0.0.1:0',
-      '--terminal', terminal], { stdio: ['ignore', 'pipe', 'pipe'] });
+      ...(accounts ? [] : ['--terminal', terminal])], { stdio: ['ignore', 'pipe', 'pipe'] });
     t.url = await waitForUrl(t.server, t.serverLog);
-    t.context = await chromium.launchPersistentContext(path.join(t.dir, 'chromium'), {
+    await t.launch(viewport);
+    return t;
+  }
+
+  // Another tablet on the same server: its own browser, the same store.
+  async another(name, { viewport = LANDSCAPE } = {}) {
+    const t = new Terminal(name);
+    t.url = this.url;
+    t.data = this.data;
+    t.dir = mkdtempSync(path.join(os.tmpdir(), 'negozio-e2e-tablet-'));
+    await t.launch(viewport);
+    return t;
+  }
+
+  async launch(viewport) {
+    this.context = await chromium.launchPersistentContext(path.join(this.dir, 'chromium'), {
       executablePath: CHROMIUM,
       headless: true,
       args: CHROMIUM_FLAGS,
       viewport,
     });
-    t.page = t.context.pages()[0] || await t.context.newPage();
-    t.page.on('pageerror', (e) => t.pageErrors.push(String(e)));
-    return t;
+    this.page = this.context.pages()[0] || await this.context.newPage();
+    this.page.on('pageerror', (e) => this.pageErrors.push(String(e)));
+  }
+
+  // The tablet's login form: terminal name and PIN, then the first screen.
+  async loginAs(account, pin) {
+    await this.page.goto(this.url);
+    await this.page.waitForSelector('#login-form', { state: 'visible' });
+    await this.page.fill('#login-terminal', account);
+    await this.page.fill('#login-pin', pin);
+    await this.page.click('#login-submit');
+    await this.page.waitForSelector('.form');
+    await this.settled();
   }
 
   constructor(name) {

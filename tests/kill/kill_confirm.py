@@ -118,6 +118,12 @@ class Client:
         return res.status, json.loads(data) if data else None
 
     def open(self):
+        # The one open terminal of `--terminal` logs in without a PIN, as its page does; the
+        # terminal keeps its screens for the next device, so each client starts them again.
+        status, _ = self._request("POST", "/api/login", {})
+        expect(status == 200, f"POST /api/login answered {status}")
+        status, _ = self._request("POST", "/api/restart", {})
+        expect(status == 200, f"POST /api/restart answered {status}")
         status, self.state = self._request("GET", "/api/state")
         expect(status == 200, f"GET /api/state answered {status}")
         return self.state

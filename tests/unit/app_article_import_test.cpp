@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "app/article_import.h"
 #include "platform/files.h"
@@ -125,6 +128,55 @@ TEST_F(ArticleImportTest, OnlyTheFirstOfTwoFilesIsImportedAtOneStart) {
   EXPECT_TRUE(fs::exists(folder() / "articoli_2.txt"));
   EXPECT_EQ(importArticles(m_, engine_, *root_).fileName, "articoli_2.txt");
   EXPECT_EQ(rows("SELECT * FROM articolo", {"desart"}), (std::vector<std::string>{"SECONDO"}));
+}
+
+// The store's tablets start together: one of them imports, the others find nothing left to do.
+// Threads stand for the sessions of one server, processes for `negozio import-articles` or a
+// second server on the same store.
+TEST_F(ArticleImportTest, TerminalsStartingTogetherImportTheFileOnce) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3000; ++i)
+    lines.push_back("S" + std::to_string(i) + "|ARTICOLO " + std::to_string(i) + "|" +
+                    std::to_string(8000000000000LL + i) + "|1|PZ|1|0");
+  drop("articoli.txt", lines);
+  std::atomic<int> imported{0}, failed{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> sessions;
+  for (int t = 0; t < 8; ++t)
+    sessions.emplace_back([&] {
+      data::Engine engine;
+      Modulo1 m = m_;
+      while (!go) std::this_thread::yield();
+      try {
+        imported += importArticles(m, engine, *root_).found;
+      } catch (const std::exception&) {
+        ++failed;
+      }
+      engine.closeAll();
+    });
+  go = true;
+  for (auto& s : sessions) s.join();
+  EXPECT_EQ(imported, 1);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(rows("SELECT COUNT(*) AS n FROM articolo", {"n"}), (std::vector<std::string>{"3000"}));
+
+  drop("articoli.txt", lines);
+  std::vector<FILE*> processes;
+  for (int p = 0; p < 5; ++p)
+    processes.push_back(
+        popen((std::string(NEGOZIO_BINARY) + " import-articles --data " + dir_.string() + " 2>&1")
+                  .c_str(),
+              "r"));
+  int reported = 0;
+  for (FILE* p : processes) {
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    EXPECT_EQ(pclose(p), 0) << out;
+    reported += out.find("articoli.txt, 3000 righe") != std::string::npos;
+  }
+  EXPECT_EQ(reported, 1);
+  EXPECT_FALSE(fs::exists(folder() / "articoli.txt"));
 }
 
 TEST_F(ArticleImportTest, EmptyFileEmptiesTheTablesAndIsDeleted) {

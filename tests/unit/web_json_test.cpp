@@ -178,3 +178,58 @@ TEST(WebScreen, DesignFitsAndTheHeightFollowsTheViewport) {
 
 }  // namespace
 }  // namespace negozio::web
+
+namespace negozio::web {
+namespace {
+
+// An answer leaves out the controls whose print did not change: every property the page draws
+// must change the print, and a control left alone must keep it.
+TEST_F(WebJson, EveryPropertyThePageDrawsChangesTheControlsPrint) {
+  struct Case {
+    const char* what;
+    const ui::Control* control;
+    std::function<void()> change;
+  };
+  WebTestForm& f = *form;
+  const std::vector<Case> cases = {
+      {"caption", &f.Command3, [&] { f.Command3.setCaption("ESCI"); }},
+      {"visible", &f.avviso, [&] { f.avviso.setVisible(false); }},
+      {"enabled", &f.cancella, [&] { f.cancella.setEnabled(false); }},
+      {"left", &f.avviso, [&] { f.avviso.setLeft(f.avviso.rect().left + 15); }},
+      {"height", &f.avviso, [&] { f.avviso.setHeight(f.avviso.rect().height + 15); }},
+      {"back colour", &f.avviso, [&] { f.avviso.setBackColour(0x00FF00); }},
+      {"font", &f.avviso,
+       [&] {
+         f.avviso.setFont({"Arial", 12, true});
+       }},
+      {"tab index", &f.avviso, [&] { f.avviso.setTabIndex(9); }},
+      {"text", &f.eanw, [&] { f.eanw.setText("800"); }},
+      {"selection", &f.eanw, [&] { f.eanw.setSelLength(2); }},
+      {"locked", &f.eanw, [&] { f.eanw.setLocked(true); }},
+      {"max length", &f.eanw, [&] { f.eanw.setMaxLength(5); }},
+      {"hint", &f.eanw, [&] { f.eanw.setHint("codice"); }},
+      {"cell in the window", &f.ord, [&] { f.ord.setTextMatrix(10, 2, "ALTRO"); }},
+      {"header cell", &f.ord, [&] { f.ord.setTextMatrix(0, 2, "Articolo"); }},
+      {"top row", &f.ord, [&] { f.ord.setTopRow(20); }},
+      {"current row", &f.ord, [&] { f.ord.setRow(3); }},
+      {"rows", &f.ord, [&] { f.ord.setRows(50); }},
+      {"column width", &f.ord, [&] { f.ord.setColWidth(1, 777); }},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = controlPrint(*c.control);
+    const json jsonBefore = controlJson(*c.control);
+    EXPECT_EQ(controlPrint(*c.control), before) << c.what << ": same control, same print";
+    c.change();
+    EXPECT_NE(controlJson(*c.control), jsonBefore) << c.what << ": the case changes nothing";
+    EXPECT_NE(controlPrint(*c.control), before) << c.what;
+  }
+  // A cell below the window is not sent, and does not change the print.
+  f.ord.setTopRow(1);
+  f.ord.setRows(101);
+  const std::uint64_t before = controlPrint(f.ord);
+  f.ord.setTextMatrix(90, 2, "FUORI FINESTRA");
+  EXPECT_EQ(controlPrint(f.ord), before);
+}
+
+}  // namespace
+}  // namespace negozio::web

@@ -1,103 +1,39 @@
-// The terminal server over loopback HTTP: sessions by cookie, events in order and once,
-// message boxes blocking other events, grid windows, screen size, the page's files.
-#include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <filesystem>
-#include <thread>
-
-#include "web/server.h"
-#include "web_test_forms.h"
+// The terminal server over loopback HTTP: terminals logged in by their accounts, events in
+// order and once, message boxes blocking other events, grid windows, screen size, the page's
+// files.
+#include "web_server_fixture.h"
 
 namespace negozio::web {
 namespace {
 
-using nlohmann::json;
-using testing::WebTestForm;
-
-// One browser: keeps the cookie the server gives it.
-struct Browser {
-  explicit Browser(int port) : http("127.0.0.1", port) {}
-
-  httplib::Result keep(httplib::Result r) {
-    if (r && r->has_header("Set-Cookie")) {
-      const std::string c = r->get_header_value("Set-Cookie");
-      cookie = c.substr(0, c.find(';'));
-    }
-    return r;
-  }
-  httplib::Headers headers() const {
-    return cookie.empty() ? httplib::Headers{} : httplib::Headers{{"Cookie", cookie}};
-  }
-  httplib::Result get(const std::string& path) { return keep(http.Get(path, headers())); }
-  httplib::Result post(const std::string& path, const json& body) {
-    return keep(http.Post(path, headers(), body.dump(), "application/json"));
-  }
-  json state() { return json::parse(get("/api/state")->body); }
-  httplib::Result event(json e) { return post("/api/event", e); }
-
-  httplib::Client http;
-  std::string cookie;
-};
-
-class WebServer : public ::testing::Test {
- protected:
-  WebServer() {
-    ServerOptions o;
-    o.terminal.dataDir = std::filesystem::temp_directory_path();
-    o.terminal.terminalName = "term3";
-    o.terminal.startForm = "prova";
-    o.terminal.registerScreens = [](ui::Session& s) {
-      s.setLog([](const std::string&) {});
-      testing::registerWebTestForm(s);
-    };
-    server = std::make_unique<Server>(std::move(o));
-    EXPECT_TRUE(server->bind("127.0.0.1", 0));
-    thread = std::thread([this] { server->listen(); });
-  }
-  ~WebServer() override {
-    server->stop();
-    thread.join();
-  }
-
-  // The test screen of the only terminal the server holds for `b`.
-  WebTestForm& screenOf(Browser& b) {
-    auto t = server->terminals().find(b.cookie.substr(b.cookie.find('=') + 1));
-    if (!t) throw std::runtime_error("no terminal for cookie " + b.cookie);
-    return dynamic_cast<WebTestForm&>(*t->session().form("prova"));
-  }
-
-  static std::string text(const json& state, const std::string& control) {
-    for (const json& c : state["forms"][0]["controls"])
-      if (c["name"] == control) return c["text"];
-    return "<none>";
-  }
-
-  std::unique_ptr<Server> server;
-  std::thread thread;
-};
-
-TEST_F(WebServer, NewBrowserGetsItsOwnSessionOnTheStartScreen) {
+TEST_F(WebServer, EachTerminalHasItsOwnSessionOnTheStartScreen) {
   Browser a(server->port()), b(server->port());
-  const auto first = a.get("/api/state");
-  EXPECT_NE(first->get_header_value("Set-Cookie").find("; HttpOnly"), std::string::npos);
-  const json sa = json::parse(first->body);
+  const auto r = a.post("/api/login", {{"terminal", "term3"}, {"pin", "1234"}});
+  ASSERT_EQ(r->status, 200);
+  a.terminal = "TERM3";
+  const std::string cookie = r->get_header_value("Set-Cookie");
+  for (const char* attr : {"; HttpOnly", "; SameSite=Strict", "; Path=/"})
+    EXPECT_NE(cookie.find(attr), std::string::npos) << attr;
+  EXPECT_EQ(cookie.find("Secure"), std::string::npos) << "plain HTTP: the cookie must go back";
+  ASSERT_EQ(b.login("TERM4", "5678"), 200);
+
+  const json sa = a.state();
   EXPECT_EQ(sa["title"], "GESTIONE WI-FI  R.2.2  OP. TERM3");
   EXPECT_EQ(sa["active"], "prova");
-  EXPECT_FALSE(a.get("/api/state")->has_header("Set-Cookie")) << "a known browser keeps its cookie";
+  EXPECT_FALSE(a.get("/api/state")->has_header("Set-Cookie")) << "a known device keeps its cookie";
 
   ASSERT_EQ(
       a.event({{"form", "prova"}, {"control", "eanw"}, {"type", "enter"}, {"text", "123"}})->status,
       200);
   const json sb = b.state();
-  EXPECT_NE(a.cookie, b.cookie);
+  EXPECT_EQ(sb["title"], "GESTIONE WI-FI  R.2.2  OP. TERM4");
   EXPECT_EQ(text(a.state(), "eanw"), "123");
   EXPECT_EQ(text(sb, "eanw"), "");  // the other terminal sees nothing of it
   EXPECT_EQ(server->terminals().size(), 2u);
 }
 
 TEST_F(WebServer, ViewportSetsTheScreenHeightBeforeTheStartScreenLoads) {
-  Browser b(server->port());
+  Browser& b = loggedIn();
   const auto r = b.post("/api/viewport", {{"width", 800}, {"height", 1280}});
   ASSERT_EQ(r->status, 200);
   EXPECT_EQ(json::parse(r->body)["screen"], (json{{"width", 9135}, {"height", 14616}}));
@@ -111,7 +47,7 @@ TEST_F(WebServer, ViewportSetsTheScreenHeightBeforeTheStartScreenLoads) {
 
 // Scans sent from several connections at once are each handled whole, one at a time.
 TEST_F(WebServer, EventsOfOneSessionAreHandledOneAtATimeAndInOrder) {
-  Browser b(server->port());
+  Browser& b = loggedIn();
   b.state();
   for (const char* code : {"8001", "8002", "8003"})
     b.event({{"form", "prova"}, {"control", "eanw"}, {"type", "enter"}, {"text", code}});
@@ -145,7 +81,7 @@ TEST_F(WebServer, EventsOfOneSessionAreHandledOneAtATimeAndInOrder) {
 
 // The page sends an event again when its answer was lost: a scan must not count twice.
 TEST_F(WebServer, RepeatedNumberedEventIsNotAppliedAgain) {
-  Browser b(server->port());
+  Browser& b = loggedIn();
   b.state();
   auto scan = [&](int seq, const std::string& client, const std::string& code) {
     return b.event({{"form", "prova"},
@@ -167,7 +103,7 @@ TEST_F(WebServer, RepeatedNumberedEventIsNotAppliedAgain) {
 }
 
 TEST_F(WebServer, EventWhileAMessageBoxIsPendingIsRefused) {
-  Browser b(server->port());
+  Browser& b = loggedIn();
   b.state();
   ASSERT_EQ(b.event({{"form", "prova"}, {"control", "cancella"}, {"type", "click"}})->status, 200);
   const auto refused =
@@ -185,7 +121,7 @@ TEST_F(WebServer, EventWhileAMessageBoxIsPendingIsRefused) {
 }
 
 TEST_F(WebServer, GridRowsBeyondTheWindow) {
-  Browser b(server->port());
+  Browser& b = loggedIn();
   b.state();
   const auto r = b.get("/api/grid?form=prova&control=ord&from=65&count=10");
   ASSERT_EQ(r->status, 200);
@@ -209,16 +145,16 @@ TEST_F(WebServer, GridRowsBeyondTheWindow) {
     EXPECT_EQ(b.get(std::string("/api/grid?") + c.query)->status, c.status) << c.query;
 
   Browser stranger(server->port());
-  EXPECT_EQ(stranger.get("/api/grid?form=prova&control=ord&from=1&count=5")->status, 410);
+  EXPECT_EQ(stranger.get("/api/grid?form=prova&control=ord&from=1&count=5")->status, 401);
 }
 
 TEST_F(WebServer, RequestsThatAreNotThePagesAreRefused) {
-  Browser b(server->port());
+  Browser& b = loggedIn();
   b.state();
-  // No session: the page must reload rather than act on a terminal it does not hold.
+  // Not logged in: the page must log in rather than act on a terminal it does not hold.
   Browser stranger(server->port());
   EXPECT_EQ(stranger.event({{"form", "prova"}, {"control", "avviso"}, {"type", "click"}})->status,
-            410);
+            401);
   // A form post from another site cannot carry JSON.
   auto r = b.http.Post("/api/event", b.headers(), "form=prova&control=avviso&type=click",
                        "application/x-www-form-urlencoded");
@@ -253,19 +189,75 @@ TEST_F(WebServer, ServesThePageFilesAndTheHeavyFont) {
   }
 }
 
-TEST_F(WebServer, RestartGivesANewSession) {
-  Browser b(server->port());
+// The page holds the last answer it applied; the next answer carries only the changes from it,
+// and the whole state when the page holds something else (a lost answer, a new page).
+TEST_F(WebServer, AnswersCarryOnlyWhatChangedSinceTheStateThePageHolds) {
+  Browser& b = loggedIn();
+  json held = json::parse(b.get("/api/state?have=0")->body);
+  ASSERT_TRUE(held.contains("forms"));
+  std::int64_t sent = held["sent"];
+  held.erase("sent");
+  const size_t whole = b.get("/api/state")->body.size();
+
+  auto scan = [&](const std::string& code, std::int64_t have) {
+    return b.event({{"form", "prova"},
+                    {"control", "eanw"},
+                    {"type", "enter"},
+                    {"text", code},
+                    {"have", have}});
+  };
+  auto apply = [&](const json& answer) {
+    EXPECT_EQ(answer["base"], sent);
+    held = held.patch(answer["patch"]);
+    sent = answer["sent"];
+  };
+  const auto r = scan("8001", sent);
+  ASSERT_EQ(r->status, 200);
+  const json a = json::parse(r->body);
+  ASSERT_TRUE(a.contains("patch")) << a.dump().substr(0, 200);
+  EXPECT_FALSE(a.contains("forms"));
+  EXPECT_LT(r->body.size() * 4, whole) << r->body;
+  apply(a);
+  EXPECT_EQ(held, b.state()) << "the page's copy is the server's state";
+
+  // A refused event answers with the changes too, and its error beside them.
+  ASSERT_EQ(b.event({{"form", "prova"}, {"control", "cancella"}, {"type", "click"}, {"have", sent}})
+                ->status,
+            200);
+  // ...that answer was lost: the page still holds the state before it, and gets the whole one.
+  const auto refused = scan("8002", sent);
+  ASSERT_EQ(refused->status, 409);
+  const json whole409 = json::parse(refused->body);
+  EXPECT_TRUE(whole409.contains("forms"));
+  EXPECT_FALSE(whole409.contains("patch"));
+  EXPECT_FALSE(whole409["error"].get<std::string>().empty());
+  held = whole409;
+  sent = held["sent"];
+  for (const char* k : {"sent", "error"}) held.erase(k);
+
+  const auto answered = b.event({{"type", "answer"}, {"text", "no"}, {"have", sent}});
+  const json p = json::parse(answered->body);
+  ASSERT_TRUE(p.contains("patch"));
+  apply(p);
+  EXPECT_TRUE(held["dialog"].is_null());
+  EXPECT_EQ(held, b.state());
+}
+
+TEST_F(WebServer, RestartGivesTheTerminalANewSession) {
+  Browser& b = loggedIn();
   b.state();
+  b.event({{"form", "prova"}, {"control", "eanw"}, {"type", "enter"}, {"text", "1"}});
   const std::string before = b.cookie;
   ASSERT_EQ(b.post("/api/restart", json::object())->status, 200);
-  EXPECT_NE(b.cookie, before);
+  EXPECT_EQ(b.cookie, before) << "still the same device";
+  EXPECT_EQ(text(b.state(), "eanw"), "");
+  EXPECT_EQ(screenOf(b).seen, std::vector<std::string>{"load:11520"});
   EXPECT_EQ(server->terminals().size(), 1u);
 }
 
 TEST(WebServerStop, StopBeforeListenDoesNotHang) {
-  ServerOptions o;
-  o.terminal.dataDir = std::filesystem::temp_directory_path();
-  Server s(std::move(o));
+  TempStore store;
+  Server s(testOptions(store, false));
   ASSERT_TRUE(s.bind("127.0.0.1", 0));
   s.stop();
   EXPECT_FALSE(s.listen());
