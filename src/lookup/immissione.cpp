@@ -24,12 +24,31 @@ Immissione::Immissione(ui::Session& s, Scheda scheda)
   cimpw.setLocked(true);
 
   onLoad([this] { load(); });
-  eanw.onEnter([this] { leggoEan(); });
-  codcasaw.onEnter([this] { leggoCodice(); });
-  quanw.onEnter([this] { confermaQuantita(); });
+  // The article on screen belongs to the barcode that was looked up: a barcode typed over it
+  // sets the article aside, and a line is only confirmed once its code has been looked up.
+  eanw.onChange([this] {
+    if (eanw.typedSinceSet()) accantonaArticolo();
+  });
+  // An article code typed: the barcode of the article on screen is not the new one's.
+  codcasaw.onChange([this] {
+    if (codcasaw.typedSinceSet()) eanw.setText("");
+  });
+  eanw.onEnter([this] {
+    eanw.acceptTyped();
+    leggoEan();
+  });
+  codcasaw.onEnter([this] {
+    codcasaw.acceptTyped();
+    leggoCodice();
+  });
+  quanw.onEnter([this] {
+    if (!codiceDaLeggere()) confermaQuantita();
+  });
   eanw.onClick([this] { toccoEan(); });
   quanw.onClick([this] { toccoQuantita(); });
-  Command5.onClick([this] { conferma(); });
+  Command5.onClick([this] {
+    if (!codiceDaLeggere()) conferma();
+  });
   Command13.onClick([this] { annulla(); });
   Command12.onClick([this] { elimina(); });
   Command1.onClick([this] { uscita(); });
@@ -74,6 +93,28 @@ std::shared_ptr<data::Database> Immissione::terminale() {
 
 std::shared_ptr<data::Database> Immissione::gestionale() {
   return session().engine().open(session().root().database(modulo1().dbGestionale));
+}
+
+void Immissione::accantonaArticolo() {
+  modulo1().codartCorr = 0;
+  pulisci({&descrw, &codcasaw, &imballow, &cimpw, &Prezzow, &costow});
+}
+
+// A code typed and not looked up is looked up now instead of writing the line: the
+// operator sees the article it names and confirms again.
+bool Immissione::codiceDaLeggere() {
+  if (!rigaDellArticoloMostrato()) return false;
+  if (eanw.typedSinceSet() && !text::trim(eanw.text()).empty()) {
+    eanw.acceptTyped();
+    leggoEan();
+    return true;
+  }
+  if (codcasaw.typedSinceSet() && !text::trim(codcasaw.text()).empty()) {
+    codcasaw.acceptTyped();
+    leggoCodice();
+    return true;
+  }
+  return false;
 }
 
 void Immissione::confermaQuantita() {
@@ -152,6 +193,9 @@ void Immissione::evidenzia(ui::Control& focused) {
   chiaro();
   focused.setBackColour(ui::kYellow);
   if (&focused == &eanw && selezionaEan_) eanw.selectAll();
+  // The quantity a lookup proposes is selected, so a quantity typed replaces it; a touch on
+  // the field empties it afterwards anyway.
+  if (&focused == &quanw) quanw.selectAll();
 }
 
 void Immissione::pulisci(std::initializer_list<ui::TextBox*> fields) {
