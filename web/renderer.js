@@ -12,7 +12,6 @@
   const titleEl = document.getElementById('titlebar');
   const overlayEl = document.getElementById('overlay');
   const endedEl = document.getElementById('ended');
-  const offlineEl = document.getElementById('offline');
 
   let state = null;  // last state drawn
   let scale = 1;     // CSS pixels per twip
@@ -32,7 +31,6 @@
 
   // ---- helpers ----------------------------------------------------------------------------
 
-  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   const px = (twips) => `${Math.round(twips * scale * 100) / 100}px`;
   const keyOf = (form, control) => `${form}.${control}`;
   const busy = () => inFlight || actions.length > 0;
@@ -46,8 +44,8 @@
     return `rgb(${c & 0xff},${(c >>> 8) & 0xff},${(c >>> 16) & 0xff})`;
   }
 
-  async function api(method, url, body) {
-    const init = { method, cache: 'no-store', credentials: 'same-origin', headers: {} };
+  async function api(method, url, body, signal) {
+    const init = { method, cache: 'no-store', credentials: 'same-origin', headers: {}, signal };
     if (body !== undefined) {
       init.headers['Content-Type'] = 'application/json';
       init.body = JSON.stringify(body);
@@ -59,19 +57,12 @@
     return { status: r.status, data };
   }
 
-  // Retries until the server answers: a lost connection must not lose what was typed.
+  // Retries until the server answers: a lost connection must not lose what was typed (see
+  // offline.js; the operator may give up what waits after a long loss).
   async function apiRetry(method, url, body) {
-    for (let attempt = 1; ; attempt++) {
-      try {
-        const r = await api(method, url, body);
-        offlineEl.hidden = true;
-        return r;
-      } catch (err) {
-        offlineEl.hidden = false;
-        await sleep(Math.min(5000, 400 * attempt));
-      }
-    }
+    return NegozioOffline.retry((signal) => api(method, url, body, signal));
   }
+  NegozioOffline.watch(() => actions.length + (inFlight ? 1 : 0), () => { actions.length = 0; });
 
   // ---- sending events ---------------------------------------------------------------------
 
@@ -84,6 +75,12 @@
   function pump() {
     while (!inFlight && actions.length && !dialogOpen()) {
       const a = actions[0];
+      if (a.scan !== undefined) {
+        actions.shift();
+        const ev = applyScan(a.scan);
+        if (ev) actions.unshift({ ev });
+        continue;
+      }
       if (a.key !== undefined) {
         actions.shift();
         const ev = applyKey(a.key);
@@ -187,9 +184,51 @@
     return { ...base, type: 'keydown', key: k === 'ArrowDown' ? 'down' : 'up' };
   }
 
+  // A scan replaces the whole text of the field that has the focus and is entered there; with
+  // no field to take it, it is set aside.
+  function applyScan(code) {
+    const t = focusedTextBox();
+    if (!t || t.readOnly || t.disabled || (t.maxLength > 0 && code.length > t.maxLength)) {
+      NegozioScanner.setAside('Lettura NON registrata: toccare il campo del codice e ripetere');
+      return null;
+    }
+    if (document.activeElement !== t) placeFocus(t);
+    t.value = code;
+    return { form: t.dataset.form, control: t.dataset.control, type: 'enter' };
+  }
+
+  function scanned(code) {
+    if (dialogOpen()) {
+      NegozioScanner.setAside();
+      return;
+    }
+    actions.push({ scan: code });
+    pump();
+  }
+
+  // A key released by the scanner detector as typing: as it would have been handled when typed.
+  function typedKey(k) {
+    if (dialogOpen() || busy()) {
+      actions.push({ key: k });
+      pump();
+      return;
+    }
+    const t = focusedTextBox();
+    if (!t) return;
+    applyKey(k);
+    scheduleChange(t);
+  }
+
+  const scanner = NegozioScanner.create({ onKey: typedKey, onScan: scanned });
+
   function onKeyDown(e) {
     const k = keyName(e);
     if (!k) return;
+    if ((k.length === 1 || k === 'Enter') && scanner.key(k, e.timeStamp)) {
+      e.preventDefault();
+      return;
+    }
+    scanner.release();
     if (k === 'Tab') {
       tabbing = true;
       if (busy() || dialogOpen()) e.preventDefault();
@@ -662,7 +701,12 @@
     if (!d) return;
     // Touches made while the screen was busy went to a window that the box now blocks; keys
     // stay held for the field that has the focus once the box is answered.
-    for (let i = actions.length - 1; i >= 0; i--) if (actions[i].ev) actions.splice(i, 1);
+    let setAside = false;
+    for (let i = actions.length - 1; i >= 0; i--) {
+      if (actions[i].scan !== undefined) setAside = true;
+      if (actions[i].ev || actions[i].scan !== undefined) actions.splice(i, 1);
+    }
+    if (setAside) NegozioScanner.setAside();
     dialogMark = actions.length;
     document.getElementById('dialog-title').textContent = d.title;
     document.getElementById('dialog-text').textContent = d.text;
@@ -727,6 +771,8 @@
   window.addEventListener('keydown', onKeyDown, true);
   // For the browser tests: true once everything the operator did has been sent and drawn
   // (or waits for the answer to a message box).
-  window.negozio = { idle: () => !inFlight && (actions.length === 0 || dialogOpen()) };
+  window.negozio = {
+    idle: () => !inFlight && !scanner.pending() && (actions.length === 0 || dialogOpen()),
+  };
   start();
 })();

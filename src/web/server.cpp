@@ -222,6 +222,7 @@ struct Server::Impl {
       res.set_content(std::string(*body), contentType(path));
     });
     for (const char* p : {"/index.html", "/renderer.js", "/style.css"}) svr.Get(p, asset(p));
+    for (const char* p : {"/scanner.js", "/offline.js"}) svr.Get(p, asset(p));
     svr.Get("/font/heavy.ttf", [this](const httplib::Request&, httplib::Response& res) {
       if (font.empty()) return sendError(res, 404, "nessun carattere pesante installato");
       res.set_header("Cache-Control", "max-age=86400");
