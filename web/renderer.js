@@ -307,6 +307,7 @@
     ok: '\u2714', conferma: '\u2714', confirm: '\u2714',
     esci: '\u2716', exit: '\u2716', uscita: '\u2716', chiudi: '\u2716', close: '\u2716',
     canc: '\u232B', cancella: '\u232B', backspace: '\u232B', cerca: '\u2315', search: '\u2315',
+    piu: '+', 'più': '+', plus: '+', meno: '\u2212', minus: '\u2212',
   };
 
   // ---- pictures the server sends whole (the preview of the labels of a supplier order) ---
@@ -346,6 +347,8 @@
       img.src = `/img/${encodeURIComponent(name)}`;
       img.alt = caption || name;
       el.append(img);
+    } else if (name.toLowerCase() === 'logo') {
+      el.append(defaultLogo());
     } else if (GLYPHS[name.toLowerCase()]) {
       const g = document.createElement('span');
       g.className = 'glyph';
@@ -354,6 +357,22 @@
     } else {
       el.textContent = caption || name;
     }
+  }
+
+  // The store's sign drawn when the data folder holds no logo of its own.
+  function defaultLogo() {
+    const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+    svg.setAttribute('viewBox', '0 0 200 120');
+    svg.setAttribute('class', 'logo');
+    svg.setAttribute('role', 'img');
+    svg.innerHTML = '<rect x="20" y="30" width="160" height="80" rx="6" fill="#0b3d91"/>' +
+      '<path d="M10 30 L30 8 H170 L190 30 Z" fill="#c00000"/>' +
+      '<path d="M30 30 q10 12 20 0 q10 12 20 0 q10 12 20 0 q10 12 20 0 q10 12 20 0 ' +
+      'q10 12 20 0 q10 12 20 0" fill="#fff"/>' +
+      '<rect x="85" y="62" width="30" height="48" fill="#f0f0f0"/>' +
+      '<rect x="35" y="55" width="38" height="28" fill="#9cc3ff"/>' +
+      '<rect x="127" y="55" width="38" height="28" fill="#9cc3ff"/>';
+    return svg;
   }
 
   function create(form, c) {
@@ -437,6 +456,7 @@
     s.color = cssColour(c.fore);
     font(el, c.font);
     el.dataset.disabled = c.enabled ? '0' : '1';
+    if ('touchable' in c) el.dataset.touchable = c.touchable ? '1' : '0';
     if ('disabled' in el) el.disabled = !c.enabled;
     switch (c.kind) {
       case 'Button':
@@ -500,8 +520,10 @@
       .map((c) => c.top + c.height));
     // Likewise a form shows the boxes it keeps to the right of its client area when the
     // screen is wide enough (price details of the order screen on a landscape tablet).
-    const right = Math.max(f.width, ...f.controls.filter((c) => !c.parent && c.visible)
-      .map((c) => c.left + c.width));
+    // Never wider than the screen, though: a portrait tablet must not scroll sideways.
+    const room = (screenEl.clientWidth || window.innerWidth) / scale;
+    const right = Math.min(room, Math.max(f.width, ...f.controls
+      .filter((c) => !c.parent && c.visible).map((c) => c.left + c.width)));
     el.style.width = px(right);
     el.style.height = px(bottom);
     el.style.zIndex = String(z + 1);

@@ -1,5 +1,7 @@
 #include "lookup/immissione.h"
 
+#include <algorithm>
+
 #include "basic/regional.h"
 #include "basic/text.h"
 #include "data/database.h"
@@ -76,6 +78,24 @@ void Immissione::load() {
   }
   m.codListino = "01";
   apertura();
+  etichetteSopraICampi();
+}
+
+// The layouts stretch some labels to a taller screen and not their fields: a label that
+// would then cover its own field is put back just above it.
+void Immissione::etichetteSopraICampi() {
+  const std::pair<ui::Label*, ui::TextBox*> coppie[] = {
+      {&Label1, &eanw},  {&Label2, &codcasaw}, {&Label3, &quanw}, {&Label4, &imballow},
+      {&Label7, &totqw}, {&Label10, &costow},  {&Label8, &cimpw}, {&Label9, &Prezzow}};
+  for (auto [etichetta, campo] : coppie) sopraIlCampo(*etichetta, *campo);
+}
+
+void Immissione::sopraIlCampo(ui::Label& etichetta, const ui::TextBox& campo) {
+  const bool sovrapposti = etichetta.top() < campo.top() + campo.height() &&
+                           etichetta.top() + etichetta.height() > campo.top() &&
+                           etichetta.left() < campo.left() + campo.width() &&
+                           etichetta.left() + etichetta.width() > campo.left();
+  if (sovrapposti) etichetta.setTop(std::max(0, campo.top() - etichetta.height()));
 }
 
 const std::string& Immissione::archivio() const {

@@ -137,6 +137,10 @@ class Immissione : public ui::Form {
   // than only the barcode in the field; only then must the code be looked up first.
   virtual bool rigaDellArticoloMostrato() const { return true; }
 
+  // After the vertical stretch: every label above its field, never on it.
+  void etichetteSopraICampi();
+  static void sopraIlCampo(ui::Label& etichetta, const ui::TextBox& campo);
+
   // The focused control turns yellow after chiaro(); the EAN field selects its text on the
   // screens that say so.
   void evidenzia(ui::Control& focused);

@@ -120,6 +120,8 @@ void Quova02::apertura() {
            &Label1,   &Label7,        &Label4,    &Label3,   &Label10,  &Label5,    &Label6})
     stretchTop(*c);
   caltot();
+  sopraIlCampo(Label5, umw);
+  sopraIlCampo(Label6, pesoprodottow);
   if (!m.eanCorr.trimmed().empty()) anagr();
 }
 

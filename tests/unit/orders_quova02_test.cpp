@@ -576,3 +576,21 @@ TEST_F(Quova02Test, OddSearchTextNeverShowsAStatementOrAPath) {
     t_.click("quova02", "Command13");
   }
 }
+
+// On a portrait tablet the layout stretches to the taller screen: no label may end up on the
+// field it names ("Codice Ean" used to sit under the code field).
+TEST_F(Quova02Test, OnATallScreenNoLabelCoversItsField) {
+  t_.modulo1().altezzaSchermo = 11520 * 2;
+  open();
+  const std::pair<const char*, const char*> pairs[] = {
+      {"Label1", "eanw"},         {"Label2", "codcasaw"}, {"Label3", "quanw"},
+      {"Label4", "imballow"},     {"Label7", "totqw"},    {"Label5", "umw"},
+      {"Label6", "pesoprodottow"}};
+  for (auto [label, field] : pairs) {
+    SCOPED_TRACE(label);
+    const ui::Control& l = t_.control("quova02", label);
+    const ui::Control& f = t_.control("quova02", field);
+    EXPECT_LE(l.top() + l.height(), f.top());
+    EXPECT_GE(l.top() + l.height(), f.top() - 400);  // still beside its field
+  }
+}
