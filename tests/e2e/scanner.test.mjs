@@ -136,3 +136,4 @@ test('a scan in the quantity field gets the quantity message and nothing grows',
   assert.equal(orderLines(term.data).length, 1);
   assert.deepEqual(term.pageErrors, []);
 });
+
