@@ -7,13 +7,15 @@
 'use strict';
 
 window.NegozioOffline = (() => {
-  const LONG_MS = 30000;     // a loss longer than this is told plainly
+  // A loss longer than this is told plainly (the browser tests shorten it).
+  const LONG_MS = window.negozioLongLossMs || 30000;
   const TIMEOUT_MS = 15000;  // a request without an answer by then is sent again
   let since = 0;             // start of the current loss (0: online)
   let wake = null;           // ends the current pause between attempts
   let waiting = () => 0;     // how many operator actions wait to be sent
   let onDiscard = null;
   let tick = 0;
+  let drawn = '';            // what the banner shows: redrawn only when it changes
 
   const banner = () => document.getElementById('offline');
 
@@ -22,11 +24,15 @@ window.NegozioOffline = (() => {
     if (!el) return;
     if (!since) {
       el.hidden = true;
+      drawn = '';
       return;
     }
     const long = performance.now() - since >= LONG_MS;
     const n = waiting();
     el.hidden = false;
+    // Buttons are not replaced under the operator's finger while nothing changes.
+    if (drawn === `${long}/${n}`) return;
+    drawn = `${long}/${n}`;
     el.classList.toggle('long', long);
     el.replaceChildren();
     const p = document.createElement('p');

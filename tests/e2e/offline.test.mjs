@@ -59,3 +59,39 @@ test('offline for 10 s in the middle of 20 scans with quantities: 20 lines, in o
     assertLines(term.data, sent);
     assert.deepEqual(term.pageErrors, []);
   });
+
+// A longer loss is told plainly, with what waits; nothing is dropped until the operator
+// chooses, and "Riprova ora" sends it all once the network is back.
+test('a long loss says so and keeps the queue until the operator chooses', async (t) => {
+  const term = await Terminal.start('offline-long');
+  t.after(() => term.close());
+  await term.page.addInitScript(() => { window.negozioLongLossMs = 1500; });
+  await openOrderScreen(term);
+  const arts = articles(term.data, 3);
+  await term.context.setOffline(true);
+  const sent = [];
+  for (const [i, a] of arts.entries()) {
+    await wedgeScan(term, a.ean);
+    await typeByHand(term, String(i + 2));
+    await term.page.keyboard.press('Enter');
+    sent.push({ ean: a.ean, quantity: i + 2, codart: a.codart, desart: a.desart });
+  }
+  await term.page.waitForSelector('#offline.long button', { timeout: 5000 });
+  const banner = await term.page.locator('#offline').innerText();
+  assert.match(banner, /Rete assente da più di 30 secondi/);
+  assert.match(banner, /operazioni sono conservate/);
+  assert.equal(await term.page.getByText('Riprova ora').count(), 1);
+  assert.equal(await term.page.getByText(/Annulla le \d+ operazioni in attesa/).count(), 1);
+  await term.shot('long-loss');
+  await term.page.waitForTimeout(1000);
+  assertLines(term.data, []);
+  // Retrying while the network is still away loses nothing either.
+  await term.page.getByText('Riprova ora').click();
+  await term.page.waitForTimeout(300);
+  assert.equal(await term.page.locator('#offline').isVisible(), true);
+  await term.context.setOffline(false);
+  await term.settled();
+  await term.page.waitForSelector('#offline', { state: 'hidden', timeout: 5000 });
+  assertLines(term.data, sent);
+  assert.deepEqual(term.pageErrors, []);
+});
