@@ -67,6 +67,7 @@
   // ---- sending events ---------------------------------------------------------------------
 
   function queueEvent(ev) {
+    scanner.release();  // keys typed before this touch go first
     actions.push({ ev });
     pump();
   }
@@ -270,6 +271,7 @@
   function scheduleChange(el) {
     clearTimeout(changeTimer);
     changeTimer = setTimeout(() => {
+      if (scanner.pending()) return scheduleChange(el);  // never in the middle of a scan
       const key = keyOf(el.dataset.form, el.dataset.control);
       if (!busy() && el.isConnected && el.value !== serverText.get(key)) {
         queueEvent({ form: el.dataset.form, control: el.dataset.control, type: 'change' });
