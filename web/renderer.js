@@ -523,7 +523,7 @@
     // Likewise a form shows the boxes it keeps to the right of its client area when the
     // screen is wide enough (price details of the order screen on a landscape tablet).
     // Never wider than the screen, though: a portrait tablet must not scroll sideways.
-    const room = (screenEl.clientWidth || window.innerWidth) / scale;
+    const room = screenWidth / scale;
     const right = Math.min(room, Math.max(f.width, ...f.controls
       .filter((c) => !c.parent && c.visible).map((c) => c.left + c.width)));
     el.style.width = px(right);
@@ -573,8 +573,13 @@
     return frames.sort((a, b) => depth(a) - depth(b));
   }
 
+  // Read once per drawing, before any control moves: reading it between writes would make
+  // the browser lay the page out again each time.
+  let screenWidth = 0;
+
   function computeScale(screen) {
     const w = screenEl.clientWidth || window.innerWidth;
+    screenWidth = w;
     const h = screenEl.clientHeight || window.innerHeight;
     return Math.min(w / screen.width, h / screen.height);
   }
