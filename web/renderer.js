@@ -12,7 +12,6 @@
   const titleEl = document.getElementById('titlebar');
   const overlayEl = document.getElementById('overlay');
   const endedEl = document.getElementById('ended');
-  const offlineEl = document.getElementById('offline');
 
   let state = null;  // last state drawn
   let scale = 1;     // CSS pixels per twip
@@ -32,7 +31,6 @@
 
   // ---- helpers ----------------------------------------------------------------------------
 
-  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   const px = (twips) => `${Math.round(twips * scale * 100) / 100}px`;
   const keyOf = (form, control) => `${form}.${control}`;
   const busy = () => inFlight || actions.length > 0;
@@ -46,11 +44,11 @@
     return `rgb(${c & 0xff},${(c >>> 8) & 0xff},${(c >>> 16) & 0xff})`;
   }
 
-  async function api(method, url, body) {
+  async function api(method, url, body, signal) {
     // Answers with the state carry only what changed since the one the page holds.
     if (url === '/api/event') body = { ...body, have: window.negozioDelta.have() };
     if (url === '/api/state') url = `/api/state?have=${window.negozioDelta.have()}`;
-    const init = { method, cache: 'no-store', credentials: 'same-origin', headers: {} };
+    const init = { method, cache: 'no-store', credentials: 'same-origin', headers: {}, signal };
     if (body !== undefined) {
       init.headers['Content-Type'] = 'application/json';
       init.body = JSON.stringify(body);
@@ -64,7 +62,7 @@
     if (r.status === 401 && data && data.login) {
       await window.negozioLogin.ask(data);
       if (data.replaced) return { status: 410, data: null };
-      return api(method, url.split('?')[0], body);
+      return api(method, url.split('?')[0], body, signal);
     }
     if (data && (data.patch || data.forms)) {
       const full = window.negozioDelta.take(data);
@@ -78,23 +76,17 @@
     return { status: r.status, data };
   }
 
-  // Retries until the server answers: a lost connection must not lose what was typed.
+  // Retries until the server answers: a lost connection must not lose what was typed (see
+  // offline.js; the operator may give up what waits after a long loss).
   async function apiRetry(method, url, body) {
-    for (let attempt = 1; ; attempt++) {
-      try {
-        const r = await api(method, url, body);
-        offlineEl.hidden = true;
-        return r;
-      } catch (err) {
-        offlineEl.hidden = false;
-        await sleep(Math.min(5000, 400 * attempt));
-      }
-    }
+    return NegozioOffline.retry((signal) => api(method, url, body, signal));
   }
+  NegozioOffline.watch(() => actions.length + (inFlight ? 1 : 0), () => { actions.length = 0; });
 
   // ---- sending events ---------------------------------------------------------------------
 
   function queueEvent(ev) {
+    scanner.release();  // keys typed before this touch go first
     actions.push({ ev });
     pump();
   }
@@ -103,6 +95,12 @@
   function pump() {
     while (!inFlight && actions.length && !dialogOpen()) {
       const a = actions[0];
+      if (a.scan !== undefined) {
+        actions.shift();
+        const ev = applyScan(a.scan);
+        if (ev) actions.unshift({ ev });
+        continue;
+      }
       if (a.key !== undefined) {
         actions.shift();
         const ev = applyKey(a.key);
@@ -206,9 +204,51 @@
     return { ...base, type: 'keydown', key: k === 'ArrowDown' ? 'down' : 'up' };
   }
 
+  // A scan replaces the whole text of the field that has the focus and is entered there; with
+  // no field to take it, it is set aside.
+  function applyScan(code) {
+    const t = focusedTextBox();
+    if (!t || t.readOnly || t.disabled || (t.maxLength > 0 && code.length > t.maxLength)) {
+      NegozioScanner.setAside('Lettura NON registrata: toccare il campo del codice e ripetere');
+      return null;
+    }
+    if (document.activeElement !== t) placeFocus(t);
+    t.value = code;
+    return { form: t.dataset.form, control: t.dataset.control, type: 'enter' };
+  }
+
+  function scanned(code) {
+    if (dialogOpen()) {
+      NegozioScanner.setAside();
+      return;
+    }
+    actions.push({ scan: code });
+    pump();
+  }
+
+  // A key released by the scanner detector as typing: as it would have been handled when typed.
+  function typedKey(k) {
+    if (dialogOpen() || busy()) {
+      actions.push({ key: k });
+      pump();
+      return;
+    }
+    const t = focusedTextBox();
+    if (!t) return;
+    applyKey(k);
+    scheduleChange(t);
+  }
+
+  const scanner = NegozioScanner.create({ onKey: typedKey, onScan: scanned });
+
   function onKeyDown(e) {
     const k = keyName(e);
     if (!k) return;
+    if ((k.length === 1 || k === 'Enter') && scanner.key(k, e.timeStamp)) {
+      e.preventDefault();
+      return;
+    }
+    scanner.release();
     if (k === 'Tab') {
       tabbing = true;
       if (busy() || dialogOpen()) e.preventDefault();
@@ -250,6 +290,7 @@
   function scheduleChange(el) {
     clearTimeout(changeTimer);
     changeTimer = setTimeout(() => {
+      if (scanner.pending()) return scheduleChange(el);  // never in the middle of a scan
       const key = keyOf(el.dataset.form, el.dataset.control);
       if (!busy() && el.isConnected && el.value !== serverText.get(key)) {
         queueEvent({ form: el.dataset.form, control: el.dataset.control, type: 'change' });
@@ -287,6 +328,7 @@
     ok: '\u2714', conferma: '\u2714', confirm: '\u2714',
     esci: '\u2716', exit: '\u2716', uscita: '\u2716', chiudi: '\u2716', close: '\u2716',
     canc: '\u232B', cancella: '\u232B', backspace: '\u232B', cerca: '\u2315', search: '\u2315',
+    piu: '+', 'più': '+', plus: '+', meno: '\u2212', minus: '\u2212',
   };
 
   // ---- pictures the server sends whole (the preview of the labels of a supplier order) ---
@@ -326,6 +368,8 @@
       img.src = `/img/${encodeURIComponent(name)}`;
       img.alt = caption || name;
       el.append(img);
+    } else if (name.toLowerCase() === 'logo') {
+      el.append(defaultLogo());
     } else if (GLYPHS[name.toLowerCase()]) {
       const g = document.createElement('span');
       g.className = 'glyph';
@@ -334,6 +378,22 @@
     } else {
       el.textContent = caption || name;
     }
+  }
+
+  // The store's sign drawn when the data folder holds no logo of its own.
+  function defaultLogo() {
+    const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+    svg.setAttribute('viewBox', '0 0 200 120');
+    svg.setAttribute('class', 'logo');
+    svg.setAttribute('role', 'img');
+    svg.innerHTML = '<rect x="20" y="30" width="160" height="80" rx="6" fill="#0b3d91"/>' +
+      '<path d="M10 30 L30 8 H170 L190 30 Z" fill="#c00000"/>' +
+      '<path d="M30 30 q10 12 20 0 q10 12 20 0 q10 12 20 0 q10 12 20 0 q10 12 20 0 ' +
+      'q10 12 20 0 q10 12 20 0" fill="#fff"/>' +
+      '<rect x="85" y="62" width="30" height="48" fill="#f0f0f0"/>' +
+      '<rect x="35" y="55" width="38" height="28" fill="#9cc3ff"/>' +
+      '<rect x="127" y="55" width="38" height="28" fill="#9cc3ff"/>';
+    return svg;
   }
 
   function create(form, c) {
@@ -417,6 +477,7 @@
     s.color = cssColour(c.fore);
     font(el, c.font);
     el.dataset.disabled = c.enabled ? '0' : '1';
+    if ('touchable' in c) el.dataset.touchable = c.touchable ? '1' : '0';
     if ('disabled' in el) el.disabled = !c.enabled;
     switch (c.kind) {
       case 'Button':
@@ -480,8 +541,10 @@
       .map((c) => c.top + c.height));
     // Likewise a form shows the boxes it keeps to the right of its client area when the
     // screen is wide enough (price details of the order screen on a landscape tablet).
-    const right = Math.max(f.width, ...f.controls.filter((c) => !c.parent && c.visible)
-      .map((c) => c.left + c.width));
+    // Never wider than the screen, though: a portrait tablet must not scroll sideways.
+    const room = screenWidth / scale;
+    const right = Math.min(room, Math.max(f.width, ...f.controls
+      .filter((c) => !c.parent && c.visible).map((c) => c.left + c.width)));
     el.style.width = px(right);
     el.style.height = px(bottom);
     el.style.zIndex = String(z + 1);
@@ -529,8 +592,13 @@
     return frames.sort((a, b) => depth(a) - depth(b));
   }
 
+  // Read once per drawing, before any control moves: reading it between writes would make
+  // the browser lay the page out again each time.
+  let screenWidth = 0;
+
   function computeScale(screen) {
     const w = screenEl.clientWidth || window.innerWidth;
+    screenWidth = w;
     const h = screenEl.clientHeight || window.innerHeight;
     return Math.min(w / screen.width, h / screen.height);
   }
@@ -681,7 +749,12 @@
     if (!d) return;
     // Touches made while the screen was busy went to a window that the box now blocks; keys
     // stay held for the field that has the focus once the box is answered.
-    for (let i = actions.length - 1; i >= 0; i--) if (actions[i].ev) actions.splice(i, 1);
+    let setAside = false;
+    for (let i = actions.length - 1; i >= 0; i--) {
+      if (actions[i].scan !== undefined) setAside = true;
+      if (actions[i].ev || actions[i].scan !== undefined) actions.splice(i, 1);
+    }
+    if (setAside) NegozioScanner.setAside();
     dialogMark = actions.length;
     document.getElementById('dialog-title').textContent = d.title;
     document.getElementById('dialog-text').textContent = d.text;
@@ -747,6 +820,8 @@
   window.addEventListener('keydown', onKeyDown, true);
   // For the browser tests: true once everything the operator did has been sent and drawn
   // (or waits for the answer to a message box).
-  window.negozio = { idle: () => !inFlight && (actions.length === 0 || dialogOpen()) };
+  window.negozio = {
+    idle: () => !inFlight && !scanner.pending() && (actions.length === 0 || dialogOpen()),
+  };
   start();
 })();

@@ -3,6 +3,7 @@
 #include "app/article_import.h"
 #include "basic/regional.h"
 #include "basic/text.h"
+#include "platform/files.h"
 #include "state/modulo1.h"
 #include "state/schermi.h"
 #include "transfer/pubblicazione.h"
@@ -62,11 +63,40 @@ void Quovam::apri(const char* form) {
   if (session().isRegistered(form)) session().show(form);
 }
 
+// The store's own logo, an image file in the data folder, is the main screen's picture;
+// without one the page draws its default sign. A file too large to travel with every
+// screen, or unreadable, is left aside with a line in the log.
+void Quovam::logo() {
+  static constexpr std::pair<const char*, const char*> kFiles[] = {{"logo.png", "image/png"},
+                                                                   {"logo.svg", "image/svg+xml"},
+                                                                   {"logo.jpg", "image/jpeg"},
+                                                                   {"logo.jpeg", "image/jpeg"}};
+  static constexpr size_t kMaxBytes = 512 * 1024;
+  for (const auto& [name, type] : kFiles) {
+    const auto file = session().root().root() / name;
+    std::optional<std::string> bytes;
+    try {
+      bytes = platform::readBytes(file);
+    } catch (const std::exception& e) {
+      session().log(std::string("logo non letto: ") + e.what());
+      continue;
+    }
+    if (!bytes) continue;
+    if (bytes->empty() || bytes->size() > kMaxBytes) {
+      session().log("logo non usato (vuoto o oltre 512 KB): " + file.string());
+      continue;
+    }
+    Image1.setPicture(std::string("data:") + type + ";base64," + text::base64(*bytes));
+    return;
+  }
+}
+
 void Quovam::load() {
   Modulo1& m = modulo1();
   // The page reports the tablet's real height before the first screen loads; without one
   // the screen is the height the layouts were drawn for.
   if (m.altezzaSchermo <= 0) m.altezzaSchermo = 11520;
+  logo();
   m.unitaDati = driveCorrente();
   stretchTop(Command5);
   stretchTop(selfor);

@@ -39,6 +39,7 @@ class Quovam : public ui::Form {
 
  private:
   void load();
+  void logo();
   void accedi();
   void secondaCatena();
   void altri();

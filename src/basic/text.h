@@ -28,4 +28,7 @@ std::string padRight(std::string_view s, size_t width, char fill = ' ');
 // `s` padded on the left with `fill` up to `width` characters (never cut).
 std::string padLeft(std::string_view s, size_t width, char fill = ' ');
 
+// Standard base64 (with '=' padding) of the bytes of `in`.
+std::string base64(std::string_view in);
+
 }  // namespace negozio::text

@@ -1,5 +1,7 @@
 #include "lookup/codes.h"
 
+#include <algorithm>
+
 #include "basic/regional.h"
 #include "basic/text.h"
 
@@ -63,6 +65,12 @@ std::string codiceOrdine(std::string_view field) {
   const size_t n = text::length(field);
   if (n > 12) return chars;
   return std::string(kZeri.substr(0, 13 - n)) + chars;
+}
+
+bool isBarcodeLike(std::string_view field) {
+  const std::string t = text::trim(field);
+  return t.size() >= 8 &&
+         std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool isStoreWeightCode(std::string_view trimmedEan) {

@@ -39,6 +39,9 @@ std::string codiceCarico(std::string_view field);
 // zeros are added when the field (blanks included) has up to 12 characters.
 std::string codiceOrdine(std::string_view field);
 
+// Eight digits or more, blanks around them aside: what a scanner sends, never a quantity.
+bool isBarcodeLike(std::string_view field);
+
 // In-store weight barcode: 13 characters, numeric, beginning with "2".
 bool isStoreWeightCode(std::string_view trimmedEan);
 // Key of a weight article in `codean`: "Q" followed by characters 2 to 7 of the barcode.

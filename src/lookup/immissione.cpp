@@ -1,5 +1,7 @@
 #include "lookup/immissione.h"
 
+#include <algorithm>
+
 #include "basic/regional.h"
 #include "basic/text.h"
 #include "data/database.h"
@@ -24,12 +26,31 @@ Immissione::Immissione(ui::Session& s, Scheda scheda)
   cimpw.setLocked(true);
 
   onLoad([this] { load(); });
-  eanw.onEnter([this] { leggoEan(); });
-  codcasaw.onEnter([this] { leggoCodice(); });
-  quanw.onEnter([this] { confermaQuantita(); });
+  // The article on screen belongs to the barcode that was looked up: a barcode typed over it
+  // sets the article aside, and a line is only confirmed once its code has been looked up.
+  eanw.onChange([this] {
+    if (eanw.typedSinceSet()) accantonaArticolo();
+  });
+  // An article code typed: the barcode of the article on screen is not the new one's.
+  codcasaw.onChange([this] {
+    if (codcasaw.typedSinceSet()) eanw.setText("");
+  });
+  eanw.onEnter([this] {
+    eanw.acceptTyped();
+    leggoEan();
+  });
+  codcasaw.onEnter([this] {
+    codcasaw.acceptTyped();
+    leggoCodice();
+  });
+  quanw.onEnter([this] {
+    if (!codiceDaLeggere()) confermaQuantita();
+  });
   eanw.onClick([this] { toccoEan(); });
   quanw.onClick([this] { toccoQuantita(); });
-  Command5.onClick([this] { conferma(); });
+  Command5.onClick([this] {
+    if (!codiceDaLeggere()) conferma();
+  });
   Command13.onClick([this] { annulla(); });
   Command12.onClick([this] { elimina(); });
   Command1.onClick([this] { uscita(); });
@@ -57,6 +78,24 @@ void Immissione::load() {
   }
   m.codListino = "01";
   apertura();
+  etichetteSopraICampi();
+}
+
+// The layouts stretch some labels to a taller screen and not their fields: a label that
+// would then cover its own field is put back just above it.
+void Immissione::etichetteSopraICampi() {
+  const std::pair<ui::Label*, ui::TextBox*> coppie[] = {
+      {&Label1, &eanw},  {&Label2, &codcasaw}, {&Label3, &quanw}, {&Label4, &imballow},
+      {&Label7, &totqw}, {&Label10, &costow},  {&Label8, &cimpw}, {&Label9, &Prezzow}};
+  for (auto [etichetta, campo] : coppie) sopraIlCampo(*etichetta, *campo);
+}
+
+void Immissione::sopraIlCampo(ui::Label& etichetta, const ui::TextBox& campo) {
+  const bool sovrapposti = etichetta.top() < campo.top() + campo.height() &&
+                           etichetta.top() + etichetta.height() > campo.top() &&
+                           etichetta.left() < campo.left() + campo.width() &&
+                           etichetta.left() + etichetta.width() > campo.left();
+  if (sovrapposti) etichetta.setTop(std::max(0, campo.top() - etichetta.height()));
 }
 
 const std::string& Immissione::archivio() const {
@@ -74,6 +113,28 @@ std::shared_ptr<data::Database> Immissione::terminale() {
 
 std::shared_ptr<data::Database> Immissione::gestionale() {
   return session().engine().open(session().root().database(modulo1().dbGestionale));
+}
+
+void Immissione::accantonaArticolo() {
+  modulo1().codartCorr = 0;
+  pulisci({&descrw, &codcasaw, &imballow, &cimpw, &Prezzow, &costow});
+}
+
+// A code typed and not looked up is looked up now instead of writing the line: the
+// operator sees the article it names and confirms again.
+bool Immissione::codiceDaLeggere() {
+  if (!rigaDellArticoloMostrato()) return false;
+  if (eanw.typedSinceSet() && !text::trim(eanw.text()).empty()) {
+    eanw.acceptTyped();
+    leggoEan();
+    return true;
+  }
+  if (codcasaw.typedSinceSet() && !text::trim(codcasaw.text()).empty()) {
+    codcasaw.acceptTyped();
+    leggoCodice();
+    return true;
+  }
+  return false;
 }
 
 void Immissione::confermaQuantita() {
@@ -152,6 +213,9 @@ void Immissione::evidenzia(ui::Control& focused) {
   chiaro();
   focused.setBackColour(ui::kYellow);
   if (&focused == &eanw && selezionaEan_) eanw.selectAll();
+  // The quantity a lookup proposes is selected, so a quantity typed replaces it; a touch on
+  // the field empties it afterwards anyway.
+  if (&focused == &quanw) quanw.selectAll();
 }
 
 void Immissione::pulisci(std::initializer_list<ui::TextBox*> fields) {

@@ -127,6 +127,20 @@ class Immissione : public ui::Form {
   virtual void toccoEan();       // touch on the EAN field
   virtual void toccoQuantita();  // touch on the quantity field
 
+  // A barcode typed over the one looked up: the article on screen no longer belongs to it
+  // and is set aside (its fields emptied) until the next lookup.
+  virtual void accantonaArticolo();
+  // Before a line is confirmed: a code typed since the last lookup is looked up instead
+  // (true: nothing more happens on this touch).
+  bool codiceDaLeggere();
+  // Whether a line takes the article shown (its code, description, supplier code) rather
+  // than only the barcode in the field; only then must the code be looked up first.
+  virtual bool rigaDellArticoloMostrato() const { return true; }
+
+  // After the vertical stretch: every label above its field, never on it.
+  void etichetteSopraICampi();
+  static void sopraIlCampo(ui::Label& etichetta, const ui::TextBox& campo);
+
   // The focused control turns yellow after chiaro(); the EAN field selects its text on the
   // screens that say so.
   void evidenzia(ui::Control& focused);

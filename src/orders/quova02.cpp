@@ -120,6 +120,8 @@ void Quova02::apertura() {
            &Label1,   &Label7,        &Label4,    &Label3,   &Label10,  &Label5,    &Label6})
     stretchTop(*c);
   caltot();
+  sopraIlCampo(Label5, umw);
+  sopraIlCampo(Label6, pesoprodottow);
   if (!m.eanCorr.trimmed().empty()) anagr();
 }
 
@@ -248,6 +250,12 @@ void Quova02::leggoCodice() {
   m.eanCorr = "";
   m.codartCorr = *code;
   anagr();
+  // Found by its code: the line goes under the article's own barcode, never under one left
+  // in the field from another article.
+  if (text::trim(eanw.text()).empty() && m.codartCorr != 0) {
+    if (auto b = lookup::firstBarcodeOf(*terminale(), m.codartCorr))
+      eanw.setText(text::trim(b->eanare));
+  }
   quanw.setFocus();
 }
 
@@ -351,8 +359,18 @@ bool Quova02::quantitaLeggibile() const {
   return quantity(quanw.text()).has_value();
 }
 
+// The weight is written as a number: a text that is not one ("1,5 kg") is the operator's to
+// correct, with everything on screen kept.
+bool Quova02::pesoLeggibile() {
+  if (text::trim(pesoprodottow.text()).empty() || quantity(pesoprodottow.text())) return true;
+  msgBox(kQtaErrata);
+  pesoprodottow.setFocus();
+  return false;
+}
+
 // "Conferma": a line needs a code and a quantity other than zero.
 void Quova02::conferma() {
+  if (!pesoLeggibile()) return;
   if (quanw.text().empty()) quanw.setText("0");
   const std::optional<double> q = quantity(quanw.text());
   if (!q) {
@@ -372,12 +390,16 @@ void Quova02::conferma() {
 
 // Enter in the quantity: any quantity from 1 up to the keypad's limit.
 void Quova02::confermaQuantita() {
+  if (!pesoLeggibile()) return;
   if (quanw.text().empty()) quanw.setText("0");
   const std::optional<double> q = quantity(quanw.text());
-  if (!q || *q == 0 || *q >= kMaxQuantita)
+  if (!q || *q == 0 || *q >= kMaxQuantita) {
     msgBox(kQtaErrata);
-  else
+    // A barcode scanned into the quantity is no quantity to keep for the next article.
+    if (lookup::isBarcodeLike(quanw.text())) quanw.setText("");
+  } else {
     carica();
+  }
   eanw.setFocus();
 }
 
@@ -510,6 +532,12 @@ void Quova02::toccoDescrizione() {
   Frame1.setVisible(false);
 }
 
+// With the article go the details the lookup showed of it.
+void Quova02::accantonaArticolo() {
+  Immissione::accantonaArticolo();
+  pulisci({&pesoprodottow, &giacew, &dtorprw, &oraw, &offew, &margw});
+}
+
 // The confirm button keeps the colour the focus gave it.
 void Quova02::chiaro() {
   for (ui::TextBox* t : {&eanw, &quanw, &umw, &codcasaw}) t->setBackColour(ui::kWindowColour);
@@ -523,7 +551,7 @@ void Quova02::registraDaPrompt() {
     quanw.setFocus();
     return;
   }
-  carica();
+  if (pesoLeggibile()) carica();
 }
 
 void Quova02::ritornoDaPrompt() {

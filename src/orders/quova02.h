@@ -93,6 +93,7 @@ class Quova02 : public lookup::Immissione {
   void annulla() override;
   void toccoEan() override {}
   void toccoQuantita() override;
+  void accantonaArticolo() override;
   void keyboards();
   void cancellaRiga();
   void piu();
@@ -102,6 +103,7 @@ class Quova02 : public lookup::Immissione {
   void nonInArchivio();
   void mostraArticolo(data::Database& terminale);
   bool quantitaLeggibile() const;
+  bool pesoLeggibile();
 
   // On-screen keyboards and the description search (built once the panels exist).
   std::unique_ptr<lookup::DescriptionSearch> ricerca_;

@@ -44,6 +44,8 @@ class Quova08 : public lookup::Immissione {
   void leggoCodice() override;
   void confermaQuantita() override;
   void conferma() override;
+  // A label is marked on the barcode in the field itself, whatever article is shown.
+  bool rigaDellArticoloMostrato() const override { return false; }
   void elimina() override;
   void annulla() override;
   void ricompare();

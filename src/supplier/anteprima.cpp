@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "basic/text.h"
 #include "platform/files.h"
 
 namespace negozio::supplier {
@@ -42,27 +43,6 @@ std::string numero(double v) {
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
   return s;
-}
-
-std::string base64(std::string_view in) {
-  static constexpr char k[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((in.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 2 < in.size(); i += 3) {
-    const unsigned v = (static_cast<unsigned char>(in[i]) << 16) |
-                       (static_cast<unsigned char>(in[i + 1]) << 8) |
-                       static_cast<unsigned char>(in[i + 2]);
-    out += {k[v >> 18], k[(v >> 12) & 63], k[(v >> 6) & 63], k[v & 63]};
-  }
-  if (i < in.size()) {
-    unsigned v = static_cast<unsigned char>(in[i]) << 16;
-    if (i + 1 < in.size()) v |= static_cast<unsigned char>(in[i + 1]) << 8;
-    out += {k[v >> 18], k[(v >> 12) & 63]};
-    out += i + 1 < in.size() ? k[(v >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
 }
 
 // The bars of `e` as rectangles at the label's dots, and in `fine` the dot where they end;
@@ -131,7 +111,7 @@ std::string svgEtichetta(const EtichettaLetta& e) {
 }
 
 std::string immagineEtichetta(const EtichettaLetta& e) {
-  return "data:image/svg+xml;base64," + base64(svgEtichetta(e));
+  return "data:image/svg+xml;base64," + text::base64(svgEtichetta(e));
 }
 
 }  // namespace negozio::supplier

@@ -114,6 +114,9 @@ class Control {
   void onGotFocus(Handler h) { gotFocus_ = std::move(h); }
   void onLostFocus(Handler h) { lostFocus_ = std::move(h); }
 
+  // Whether a touch does anything: a click or double-click handler is wired.
+  bool touchable() const { return click_ || dblClick_; }
+
   // Raise an event: the dispatcher does after applying what the operator did; screens may
   // do it to run a control's handler as if it had been touched.
   void click() { fire(click_); }

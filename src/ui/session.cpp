@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "basic/errors.h"
+#include "basic/regional.h"
+#include "basic/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/text_box.h"
@@ -13,7 +15,10 @@ namespace negozio::ui {
 
 Session::Session(std::string terminalName, platform::DataRoot root,
                  std::shared_ptr<platform::Clock> clock)
-    : modulo1_(std::move(terminalName)), root_(std::move(root)), clock_(std::move(clock)) {}
+    : terminal_(terminalName),
+      modulo1_(std::move(terminalName)),
+      root_(std::move(root)),
+      clock_(std::move(clock)) {}
 
 // Forms go first: their controls and continuations refer to the session.
 Session::~Session() {
@@ -25,10 +30,13 @@ Session::~Session() {
 }
 
 void Session::log(const std::string& line) const {
+  const DateTime now = clock_->now();
+  const std::string stamped =
+      terminal_ + " " + regional::shortDate(now) + " " + regional::timeOfDay(now) + " " + line;
   if (log_)
-    log_(line);
+    log_(stamped);
   else
-    std::cerr << line << '\n';
+    std::cerr << stamped << '\n';
 }
 
 void Session::registerForm(std::string name, FormFactory factory) {
@@ -237,6 +245,7 @@ EventResult Session::dispatch(const Event& e) {
   if (!c) return refuse("Controllo " + e.form + "." + e.control + " inesistente");
   if (!c->shown() || !c->active())
     return refuse("Controllo " + c->path() + " nascosto o disattivato");
+  if (covered(*c)) return refuse("Controllo " + c->path() + " coperto da un'altra maschera");
   if (e.type == EventType::Change) {
     auto* t = dynamic_cast<TextBox*>(c);
     if (!t) return refuse("Controllo " + c->path() + ": non contiene testo");
@@ -253,6 +262,28 @@ EventResult Session::dispatch(const Event& e) {
                     std::to_string(col) + " inesistente");
   }
   return apply(*f, *c, e);
+}
+
+// Forms are drawn from the top left corner, each as large as its design or as the visible
+// controls it holds beyond it (the page grows a form to show them).
+bool Session::covered(const Control& c) const {
+  const int left = c.formLeft(), top = c.formTop();
+  const int right = left + c.width(), bottom = top + c.height();
+  auto it = std::find_if(forms_.begin(), forms_.end(),
+                         [&](const auto& p) { return p.get() == &c.form(); });
+  if (it == forms_.end()) return false;
+  for (++it; it != forms_.end(); ++it) {
+    const Form& above = **it;
+    if (!above.visible()) continue;
+    int width = above.design().width, height = above.design().height;
+    for (const Control* x : above.controls()) {
+      if (x->parent() || !x->visible()) continue;
+      width = std::max(width, x->left() + x->width());
+      height = std::max(height, x->top() + x->height());
+    }
+    if (left >= 0 && top >= 0 && right <= width && bottom <= height) return true;
+  }
+  return false;
 }
 
 EventResult Session::apply(Form& f, Control& c, const Event& e) {
@@ -292,6 +323,15 @@ EventResult Session::apply(Form& f, Control& c, const Event& e) {
   });
 }
 
+namespace {
+
+bool writtenForOperator(const std::exception& ex) {
+  return dynamic_cast<const ConversionError*>(&ex) || dynamic_cast<const OverflowError*>(&ex) ||
+         dynamic_cast<const NullValueError*>(&ex) || dynamic_cast<const UiError*>(&ex);
+}
+
+}  // namespace
+
 EventResult Session::guarded(const std::string& where, const std::function<void()>& fn) {
   EventResult result;
   std::string what;
@@ -311,6 +351,9 @@ EventResult Session::guarded(const std::string& where, const std::function<void(
   } catch (const std::exception& ex) {
     result.failed = true;
     what = ex.what();
+    // Our own failures speak Italian and name the value (cut: it may be very long); a
+    // library's text is for the log only.
+    shown = writtenForOperator(ex) ? "Errore: " + text::left(what, 200) : kErroreImprevisto;
   } catch (...) {
     result.failed = true;
     what = "errore non previsto";

@@ -32,6 +32,9 @@ class Session {
       "Errore nell'archivio dati: l'operazione non è stata eseguita. Dettagli nel registro.";
   static constexpr const char* kErroreFile =
       "Errore su un file: l'operazione non è stata eseguita. Dettagli nel registro.";
+  // Any other failure whose text was not written for the operator (a library's own words).
+  static constexpr const char* kErroreImprevisto =
+      "Errore imprevisto: l'operazione non è stata eseguita. Dettagli nel registro.";
 
   Session(std::string terminalName, platform::DataRoot root,
           std::shared_ptr<platform::Clock> clock = std::make_shared<platform::SystemClock>());
@@ -44,9 +47,11 @@ class Session {
   const platform::DataRoot& root() const { return root_; }
   platform::Clock& clock() const { return *clock_; }
 
-  // Where failures are written (standard error unless replaced).
+  // Where failures are written (standard error unless replaced). Each line starts with the
+  // terminal's name and the time, so the back office can tell whose failure it was.
   void setLog(LogSink sink) { log_ = std::move(sink); }
   void log(const std::string& line) const;
+  const std::string& terminalName() const { return terminal_; }
 
   // Screens are opened by name: each registers how to create it.
   void registerForm(std::string name, FormFactory factory);
@@ -96,9 +101,12 @@ class Session {
   EventResult answer(const Event& e);
   EventResult apply(Form& f, Control& c, const Event& e);
   static EventResult refuse(std::string why);
+  // True when a visible form in front of `c`'s form hides the whole of it.
+  bool covered(const Control& c) const;
   // Runs `fn`; whatever escapes becomes a critical message naming `where`.
   EventResult guarded(const std::string& where, const std::function<void()>& fn);
 
+  std::string terminal_;
   Modulo1 modulo1_;
   data::Engine engine_;
   platform::DataRoot root_;

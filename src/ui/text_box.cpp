@@ -17,6 +17,7 @@ int TextBox::length() const {
 }
 
 void TextBox::setText(std::string t) {
+  typedSinceSet_ = false;
   if (t != text_) replace(std::move(t), false);
 }
 
@@ -39,6 +40,7 @@ bool TextBox::typed(std::string t) {
   if (maxLength_ > 0 && negozio::text::length(t) > static_cast<size_t>(maxLength_))
     t = negozio::text::left(t, maxLength_);
   if (t == text_) return false;
+  typedSinceSet_ = true;
   replace(std::move(t), true);  // the operator's caret stands after what was typed
   return true;
 }

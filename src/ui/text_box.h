@@ -20,6 +20,10 @@ class TextBox : public Control {
   // Text that arrived from the operator's device: cut to maxLength characters and ignored
   // on a locked field. Returns whether the text changed (the change handler then ran).
   bool typed(std::string text);
+  // True while the text is the operator's own: typed since a screen last set it. Entry
+  // screens use it to tell a code that was looked up from one still to be looked up.
+  bool typedSinceSet() const { return typedSinceSet_; }
+  void acceptTyped() { typedSinceSet_ = false; }
 
   // Selection in characters; screens select the code in the EAN field so a scan replaces it.
   int selStart() const { return selStart_; }
@@ -46,6 +50,7 @@ class TextBox : public Control {
   bool locked_ = false;
   std::string hint_;
   bool inChange_ = false;
+  bool typedSinceSet_ = false;
 };
 
 }  // namespace negozio::ui

@@ -102,6 +102,8 @@ json controlJson(const ui::Control& c) {
             {"fore", c.foreColour()},
             {"font", {{"name", c.font().name}, {"size", c.font().size}, {"bold", c.font().bold}}},
             {"tabIndex", c.tabIndex()}};
+  // A label or picture that answers a touch is drawn as something to touch.
+  if (c.kind() == ui::Kind::Label || c.kind() == ui::Kind::Picture) j["touchable"] = c.touchable();
   if (auto* t = dynamic_cast<const ui::TextBox*>(&c)) {
     j["text"] = shown(t->text());
     j["locked"] = t->locked();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/demo_store.h"
 #include "app/screens.h"
@@ -13,6 +14,7 @@
 #include "platform/paths.h"
 #include "test_terminal.h"
 #include "transfer/pubblicazione.h"
+#include "ui/controls.h"
 
 namespace fs = std::filesystem;
 using namespace negozio;
@@ -238,3 +240,28 @@ TEST_F(QuovamTest, UscitaEndsTheSession) {
 }
 
 }  // namespace
+
+// The main screen's picture is the store's logo from the data folder; without one (or with
+// one too large to send) the page's own sign is drawn, named "logo".
+TEST_F(QuovamTest, ThePictureIsTheStoresLogo) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::string picture;  // what the screen sends
+  } cases[] = {
+      {nullptr, "", "logo"},
+      {"logo.png", "\x89PNG", "data:image/png;base64,iVBORw=="},
+      {"logo.svg", "<svg/>", "data:image/svg+xml;base64,PHN2Zy8+"},
+      {"logo.png", std::string(600 * 1024, 'x'), "logo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    for (const char* f : {"logo.png", "logo.svg"}) fs::remove(dir_ / f);
+    if (c.file) {
+      std::ofstream out(dir_ / c.file, std::ios::binary);
+      out << c.bytes;
+    }
+    Started s(dir_);
+    EXPECT_EQ(s.t.get<ui::Picture>("quovam", "Image1").picture(), c.picture);
+  }
+}

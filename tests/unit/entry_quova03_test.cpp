@@ -331,7 +331,8 @@ TEST_F(Quova03Test, SortDirectionCarriesAcrossGridScreens) {
   EXPECT_EQ(m.verso.str(), "DESC");
   EXPECT_EQ(m.sqlOrder, " ORDER BY [descrizione]DESC");
 
-  sortByDescription();  // quova03 is still open beneath
+  t_.session().show("quova03");  // still open beneath: brought forward again
+  sortByDescription();
   EXPECT_EQ(m.verso.str(), "ASC ");
 }
 

@@ -106,6 +106,12 @@ TEST_F(Quova05erTest, WaitingCodeSurvivesAWrongQuantity) {
     } else {
       t_.type("quova05", "eanw", code);
       t_.type("quova05", "quanw", "5000");
+      // A code not looked up is looked up first: the count refuses the standing quantity.
+      t_.click("quova05", "Command5");
+      ASSERT_TRUE(t_.pendingDialog());
+      EXPECT_EQ(t_.pendingDialog()->text, lookup::Immissione::kQtaErrata);
+      t_.ok();
+      t_.type("quova05", "quanw", "5000");
       t_.click("quova05", "Command5");
     }
     ASSERT_EQ(active(), "quova05er");

@@ -213,7 +213,7 @@ TEST_F(Quova02Test, QuantityChecks) {
     SCOPED_TRACE(std::string(c.how) + " " + c.ean + " [" + c.quantity + "]");
     exec("DELETE FROM ordine2");
     t_.click("quova02", "Command13");
-    t_.type("quova02", "eanw", c.ean);
+    if (!c.ean.empty()) scan(c.ean);
     t_.type("quova02", "quanw", c.quantity);
     if (std::string(c.how) == "enter")
       t_.enter("quova02", "quanw");
@@ -228,6 +228,112 @@ TEST_F(Quova02Test, QuantityChecks) {
     }
     EXPECT_EQ(text("quanw"), c.afterwards);
   }
+}
+
+// A barcode that reaches the code field without its Enter (typed ahead while a message box
+// was up) must not be written with the article still on screen: the article is set aside at
+// once, and the confirmation looks the code up instead of writing; the next one writes the
+// article of that code.
+TEST_F(Quova02Test, ACodeNotLookedUpIsNeverWrittenWithTheArticleOnScreen) {
+  struct Case {
+    const char* how;  // how the line is confirmed: "enter" in the quantity or "conferma"
+  } cases[] = {{"enter"}, {"conferma"}};
+  open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    exec("DELETE FROM ordine2");
+    t_.click("quova02", "Command13");
+    scan(kAcqua);
+    t_.type("quova02", "quanw", ",");
+    t_.enter("quova02", "quanw");
+    ASSERT_TRUE(t_.pendingDialog());
+    EXPECT_EQ(t_.pendingDialog()->text, Quova02::kQtaErrata);
+    t_.ok();
+    t_.type("quova02", "eanw", kCodice12);  // its Enter went to the message box
+    EXPECT_EQ(text("descrw"), "");
+    EXPECT_EQ(text("codcasaw"), "");
+    EXPECT_EQ(t_.modulo1().codartCorr, 0);
+    t_.type("quova02", "quanw", "2");
+    auto confirm = [&] {
+      if (std::string(c.how) == "enter")
+        t_.enter("quova02", "quanw");
+      else
+        t_.click("quova02", "Command5");
+    };
+    confirm();
+    EXPECT_FALSE(t_.pendingDialog());
+    EXPECT_EQ(rows("SELECT * FROM ordine2"), 0);
+    EXPECT_EQ(text("descrw"), "CAFFE' MOKA 250 G");
+    EXPECT_EQ(text("eanw"), "0123456789012");
+    EXPECT_EQ(text("quanw"), "2");  // the operator's quantity stays
+    EXPECT_EQ(t_.session().focusName(), "quova02.quanw");
+    confirm();
+    auto rs = query(kTerminale, "SELECT * FROM ordine2");
+    ASSERT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->field("eanrig").toText(), "0123456789012       ");
+    EXPECT_EQ(rs->field("codcasa").toNumber(), 9004);
+    EXPECT_EQ(rs->field("codafo").toText(), "CF1");
+    EXPECT_EQ(rs->field("descrizione").toText(), "CAFFE' MOKA 250 G");
+    EXPECT_EQ(rs->field("colli").toNumber(), 2);
+  }
+}
+
+// An article code typed and confirmed without its Enter is looked up first as well.
+TEST_F(Quova02Test, AnArticleCodeNotLookedUpIsLookedUpBeforeTheLine) {
+  open();
+  scan(kAcqua);
+  t_.type("quova02", "codcasaw", "9004");
+  t_.click("quova02", "Command5");
+  EXPECT_EQ(rows("SELECT * FROM ordine2"), 0);
+  EXPECT_EQ(text("descrw"), "CAFFE' MOKA 250 G");
+  t_.click("quova02", "Command5");
+  auto rs = query(kTerminale, "SELECT * FROM ordine2");
+  ASSERT_EQ(rs->recordCount(), 1);
+  EXPECT_EQ(rs->field("codcasa").toNumber(), 9004);
+}
+
+// Text in the weight field that is no number gets the screen's quantity message, not a
+// failure of the database, and the line waits with everything on screen.
+TEST_F(Quova02Test, AWeightThatIsNoNumberGetsTheQuantityMessage) {
+  open();
+  scan(kAcqua);
+  t_.type("quova02", "pesoprodottow", "1,5 kg");
+  t_.click("quova02", "Command5");
+  ASSERT_TRUE(t_.pendingDialog());
+  EXPECT_EQ(t_.pendingDialog()->text, Quova02::kQtaErrata);
+  EXPECT_NE(t_.pendingDialog()->icon, ui::Icon::Critical);
+  t_.ok();
+  EXPECT_EQ(rows("SELECT * FROM ordine2"), 0);
+  EXPECT_EQ(text("descrw"), "ACQUA NATURALE 1,5 L");
+  EXPECT_EQ(t_.session().focusName(), "quova02.pesoprodottow");
+  t_.type("quova02", "pesoprodottow", "1,5");
+  t_.click("quova02", "Command5");
+  EXPECT_FALSE(t_.pendingDialog());
+  EXPECT_EQ(rows("SELECT * FROM ordine2"), 1);
+}
+
+// Scans in a row without a quantity: the second lands in the quantity field. It is no
+// quantity: the quantity message, nothing written, the field emptied, and the code field
+// focused with its text selected so the next scan replaces it.
+TEST_F(Quova02Test, AScanInTheQuantityIsRefusedAndTheCodeFieldTakesTheNext) {
+  open();
+  scan(kAcqua);
+  EXPECT_EQ(t_.session().focusName(), "quova02.quanw");
+  auto& f = static_cast<Quova02&>(*t_.session().form("quova02"));
+  EXPECT_EQ(f.quanw.selLength(), 1);  // the proposed pack, replaced by what is typed
+  t_.type("quova02", "quanw", kCodice12);
+  t_.enter("quova02", "quanw");
+  ASSERT_TRUE(t_.pendingDialog());
+  EXPECT_EQ(t_.pendingDialog()->text, Quova02::kQtaErrata);
+  t_.ok();
+  EXPECT_EQ(rows("SELECT * FROM ordine2"), 0);
+  EXPECT_EQ(text("quanw"), "");
+  EXPECT_EQ(t_.session().focusName(), "quova02.eanw");
+  EXPECT_EQ(f.eanw.selStart(), 0);
+  EXPECT_EQ(f.eanw.selLength(), 13);
+  scan(kCodice12);
+  EXPECT_EQ(text("descrw"), "CAFFE' MOKA 250 G");
+  EXPECT_EQ(text("quanw"), "10");
 }
 
 TEST_F(Quova02Test, ExcessiveQuantityKeepsTheBarcode) {
@@ -450,3 +556,41 @@ TEST_F(Quova02Test, LetterKeyboardSearchAndKeypadFillTheLine) {
 }
 
 }  // namespace
+
+// Whatever the search field holds, the operator never reads a statement, a library's text or
+// a path: odd text is searched for or refused in the operator's words.
+TEST_F(Quova02Test, OddSearchTextNeverShowsAStatementOrAPath) {
+  const std::string cases[] = {std::string("AC\0QUA", 6), std::string(50000, 'A'),
+                               std::string(2000, '%') + "'"};
+  open();
+  for (const std::string& search : cases) {
+    SCOPED_TRACE(search.size());
+    t_.click("quova02", "descrw");
+    t_.type("quova02", "descrw", search);
+    t_.click("quova02", "tastoCerca");
+    if (auto d = t_.pendingDialog()) {
+      for (const char* leak : {"SELECT", "sqlite", "LIKE", "/", "\\", "syntax", "error"})
+        EXPECT_EQ(d->text.find(leak), std::string::npos) << d->text;
+      t_.ok();
+    }
+    t_.click("quova02", "Command13");
+  }
+}
+
+// On a portrait tablet the layout stretches to the taller screen: no label may end up on the
+// field it names ("Codice Ean" used to sit under the code field).
+TEST_F(Quova02Test, OnATallScreenNoLabelCoversItsField) {
+  t_.modulo1().altezzaSchermo = 11520 * 2;
+  open();
+  const std::pair<const char*, const char*> pairs[] = {
+      {"Label1", "eanw"},         {"Label2", "codcasaw"}, {"Label3", "quanw"},
+      {"Label4", "imballow"},     {"Label7", "totqw"},    {"Label5", "umw"},
+      {"Label6", "pesoprodottow"}};
+  for (auto [label, field] : pairs) {
+    SCOPED_TRACE(label);
+    const ui::Control& l = t_.control("quova02", label);
+    const ui::Control& f = t_.control("quova02", field);
+    EXPECT_LE(l.top() + l.height(), f.top());
+    EXPECT_GE(l.top() + l.height(), f.top() - 400);  // still beside its field
+  }
+}

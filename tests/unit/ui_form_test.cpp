@@ -97,7 +97,8 @@ TEST_F(FormTest, ShowingAnotherFormDoesNotWaitAndBringsItForward) {
   EXPECT_TRUE(t_.session().form("menu")->visible());  // modeless: the menu stays open
   EXPECT_EQ(zOrder(), (std::vector<std::string>{"menu", "entry"}));
 
-  // Touching the menu brings it forward again; reopening the entry loads nothing.
+  // With the menu forward again, reopening the entry loads nothing.
+  t_.session().show("menu");
   t_.click("menu", "apri");
   EXPECT_EQ(entry_.loads, 1);
   EXPECT_EQ(zOrder(), (std::vector<std::string>{"menu", "entry"}));
@@ -128,7 +129,7 @@ TEST_F(FormTest, HideKeepsTheFormLoadedAndUnloadLoadsItAfreshNextTime) {
 TEST_F(FormTest, ActivateRunsEachTimeTheFormComesForward) {
   t_.click("menu", "apri");
   t_.session().show("menu");
-  t_.click("entry", "esci");  // a touch on a form behind brings it forward first
+  t_.session().show("entry");
   EXPECT_EQ(entry_.activations, 2);
 }
 

@@ -49,6 +49,11 @@ class Ordine : public Form {
     });
     guasto.onClick([] { throw DatabaseError("Tabella ordine2 inesistente"); });
     strano.onClick([] { throw 42; });
+    libreria.onClick([] {
+      throw std::runtime_error("near \"SELECT\": syntax error in /srv/negozio/c/dati.sqlite");
+    });
+    lunga.onClick(
+        [] { throw ConversionError("\"" + std::string(50000, '9') + "\" non è un numero"); });
     continuazioneGuasta.onClick([this] {
       ask("Procedo ?", "", Icon::Question,
           [](bool) { throw ConversionError("\"12a\" non è un numero"); });
@@ -62,6 +67,8 @@ class Ordine : public Form {
   Button chiudiChiedendo{*this, "chiudiChiedendo", {0, 0, 100, 100}};
   Button guasto{*this, "guasto", {0, 0, 100, 100}};
   Button strano{*this, "strano", {0, 0, 100, 100}};
+  Button libreria{*this, "libreria", {0, 0, 100, 100}};
+  Button lunga{*this, "lunga", {0, 0, 100, 100}};
   Button continuazioneGuasta{*this, "continuazioneGuasta", {0, 0, 100, 100}};
   Button uscita{*this, "uscita", {0, 0, 100, 100}, "USCITA"};
   Label nascosta{*this, "nascosta", {0, 0, 100, 100}};
@@ -176,6 +183,7 @@ TEST_F(SessionTest, AQuestionOfAClosedFormDoesNotRunItsContinuation) {
     return m;
   });
   t_.session().show("menu");
+  t_.session().show("ordine");
   t_.click("ordine", "chiudiChiedendo");
   EXPECT_EQ(t_.session().form("ordine"), nullptr);
   ASSERT_TRUE(t_.pendingDialog());
@@ -208,6 +216,51 @@ TEST_F(SessionTest, AFailingHandlerBecomesACriticalMessageAndTheSessionGoesOn) {
   f().eanw.setText("8001234567895");
   t_.click("ordine", "Command5");
   EXPECT_EQ(f().lines, 1);
+}
+
+// A library's own text (English, statements, paths) goes to the log only, stamped with the
+// terminal and the time; our own failures are shown, cut to a readable length.
+TEST_F(SessionTest, TheOperatorNeverReadsALibrarysTextOrAPath) {
+  t_.click("ordine", "libreria");
+  ASSERT_TRUE(t_.pendingDialog());
+  EXPECT_EQ(t_.pendingDialog()->text, Session::kErroreImprevisto);
+  ASSERT_FALSE(t_.log().empty());
+  const std::string& line = t_.log().back();
+  EXPECT_EQ(line.rfind("TERM1 12/12/2026 10:00:00 ", 0), 0u) << line;
+  EXPECT_NE(line.find("/srv/negozio/c/dati.sqlite"), std::string::npos);
+  t_.ok();
+  t_.click("ordine", "lunga");
+  ASSERT_TRUE(t_.pendingDialog());
+  EXPECT_EQ(t_.pendingDialog()->text.rfind("Errore: \"999", 0), 0u);
+  EXPECT_LE(t_.pendingDialog()->text.size(), 220u);
+}
+
+// A screen shown over another hides it: the page cannot touch what is under it, so an event
+// for it (sent late, or forged) is refused and nothing runs.
+TEST_F(SessionTest, EventsForAScreenCoveredByAnotherAreRefused) {
+  t_.registerForm("sopra", [](Session& s) {
+    auto m = std::make_unique<Form>(s, "sopra", "", Size{8940, 10950});
+    m->add<Button>(*m, "ok", Rect{0, 0, 100, 100});
+    return m;
+  });
+  t_.registerForm("piccola", [](Session& s) {
+    auto m = std::make_unique<Form>(s, "piccola", "", Size{5000, 3000});
+    m->add<Button>(*m, "ok", Rect{0, 0, 100, 100});
+    return m;
+  });
+  t_.session().show("piccola");
+  // Beside the small screen the entry screen can still be touched, and comes forward.
+  EXPECT_TRUE(t_.send({"ordine", "cancella", EventType::Click}).applied);
+  EXPECT_EQ(t_.session().activeForm()->name(), "ordine");
+  t_.answer(false);
+  t_.session().show("sopra");
+  for (const char* control : {"Command5", "eanw", "cancella"}) {
+    auto r = t_.send({"ordine", control, EventType::Click});
+    EXPECT_FALSE(r.applied) << control;
+    EXPECT_NE(r.error.find("coperto"), std::string::npos) << r.error;
+  }
+  EXPECT_EQ(t_.session().activeForm()->name(), "sopra");
+  EXPECT_FALSE(t_.pendingDialog());
 }
 
 TEST_F(SessionTest, AFailingContinuationIsReportedTheSameWay) {
@@ -287,6 +340,7 @@ TEST_F(SessionTest, SessionEndsWhenNoFormIsLeftOnScreen) {
     return m;
   });
   t_.session().show("menu");
+  t_.session().show("ordine");
   t_.click("ordine", "uscita");
   EXPECT_FALSE(t_.session().ended());  // the menu is still open
   EXPECT_EQ(t_.session().activeForm()->name(), "menu");
