@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -56,6 +57,7 @@ struct Sample {
   double start;  // seconds since the run began
   double ms;
   int terminal;
+  std::string what;  // the request: its path, or the control of an event
 };
 
 struct Window {
@@ -69,6 +71,7 @@ struct Totals {
   std::vector<Window> confirmations;
   std::atomic<long> errors{0}, relogins{0}, lines{0}, colli{0}, searches{0}, confirmed{0};
   std::atomic<long> transportErrors{0};
+  std::atomic<long> unanswered{0};  // "Conferma" sent, no answer: the line may or may not be in
 };
 
 std::string controlValue(const json& state, const std::string& form, const std::string& control,
@@ -119,7 +122,9 @@ class Tablet {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - a).count();
       {
         std::lock_guard g(totals_.mutex);
-        totals_.samples.push_back({start, ms, index_});
+        totals_.samples.push_back(
+            {start, ms, index_,
+             path == "/api/event" ? body.value("control", std::string("answer")) : path});
       }
       if (r->status == 401) {  // the page would show its login form
         ++totals_.relogins;
@@ -173,12 +178,22 @@ class Tablet {
     if (!s) return false;
     if (s->value("dialog", json()).is_object()) return answerDialog(), false;
     event("quova02", "quanw", "change", std::to_string(colli));
-    const std::string before = controlValue(held_, "quova02", "totqw", "text");
-    s = event("quova02", "Command5", "click");
-    if (!s) return false;
+    return writeLine(colli);
+  }
+
+  // "Conferma" on the line on screen; true when the screen says it wrote it. The screen
+  // empties the barcode only once the line is in the order table, and it is the one sign
+  // of this tablet's own line: the total counts the lines of a table that other tablets
+  // share, add to and confirm meanwhile.
+  bool writeLine(int colli) {
+    if (controlValue(held_, "quova02", "eanw", "text").empty()) return answerDialog(), false;
+    const auto s = event("quova02", "Command5", "click");
+    if (!s) {
+      ++totals_.unanswered;
+      return false;
+    }
     if (s->value("dialog", json()).is_object()) return answerDialog(), false;
-    const std::string after = controlValue(*s, "quova02", "totqw", "text");
-    if (after == before) return false;
+    if (!controlValue(*s, "quova02", "eanw", "text").empty()) return false;
     ++totals_.lines;
     totals_.colli += colli;
     return true;
@@ -194,15 +209,7 @@ class Tablet {
     s = event("quova02", "ord", "click", std::nullopt, 1, 2);
     if (!s || s->value("dialog", json()).is_object()) return answerDialog();
     event("quova02", "quanw", "change", "1");
-    const std::string before = controlValue(held_, "quova02", "totqw", "text");
-    s = event("quova02", "Command5", "click");
-    if (s && !s->value("dialog", json()).is_object() &&
-        controlValue(*s, "quova02", "totqw", "text") != before) {
-      ++totals_.lines;
-      ++totals_.colli;
-    } else {
-      answerDialog();
-    }
+    writeLine(1);
   }
 
   // Back to the order menu, the confirmation screen, confirm, close, and back to scanning.
@@ -464,6 +471,19 @@ int main(int argc, char** argv) {
       ready.load(), startedAt.load(), failedStart.load(), wall);
   std::printf("requests %zu (%.0f/s): median %.2f ms  p99 %.2f ms  max %.1f ms\n", all.size(),
               all.size() / wall, percentile(all, 0.5), percentile(all, 0.99), percentile(all, 1.0));
+  {
+    // Which requests make the slow end: the round trips of each kind (the 10 most frequent).
+    std::map<std::string, std::vector<double>> kinds;
+    for (const Sample& s : totals.samples)
+      if (s.start >= startedAt) kinds[s.what.empty() ? "answer" : s.what].push_back(s.ms);
+    std::vector<std::pair<std::string, std::vector<double>>> byCount(kinds.begin(), kinds.end());
+    std::sort(byCount.begin(), byCount.end(),
+              [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+    if (byCount.size() > 10) byCount.resize(10);
+    for (const auto& [what, v] : byCount)
+      std::printf("  %-14s %7zu: median %7.2f ms  p99 %8.2f ms  max %8.1f ms\n", what.c_str(),
+                  v.size(), percentile(v, 0.5), percentile(v, 0.99), percentile(v, 1.0));
+  }
   std::printf("others' requests during a confirmation %zu: median %.2f ms  p99 %.2f ms\n",
               others.size(), percentile(others, 0.5), percentile(others, 0.99));
   std::printf("errors %ld (no answer %ld), forced re-logins %ld\n", totals.errors.load(),
@@ -473,8 +493,14 @@ int main(int argc, char** argv) {
               totals.confirmed.load(), totals.confirmations.size());
   const long found = after - before;
   const long colliFound = static_cast<long>(colliAfter - colliBefore + 0.5);
-  std::printf("lines found in order tables and files %ld (%ld packs): lost %ld lines, %ld packs\n",
-              found, colliFound, totals.lines.load() - found, totals.colli.load() - colliFound);
+  // Every acknowledged line must be found, and nothing found that no tablet was told of
+  // (unless a "Conferma" went unanswered, which the line counts cannot place).
+  const long lost = std::max(0L, totals.lines.load() - found);
+  std::printf(
+      "lines found in order tables and files %ld (%ld packs): lost %ld lines (%ld packs), "
+      "found but never acknowledged %ld, \"Conferma\" unanswered %ld\n",
+      found, colliFound, lost, totals.colli.load() - colliFound,
+      std::max(0L, found - totals.lines.load()), totals.unanswered.load());
   std::printf("server memory: largest resident %.1f MB\n", maxRss.load() / 1024.0);
   std::printf("load average at the end: %s", bench::loadAverage().c_str());
   const bool met = percentile(all, 0.99) < 20 && totals.errors == 0 && totals.relogins == 0 &&

@@ -202,6 +202,9 @@ class DataControl {
   void refresh();
   Recordset& recordset();
   bool hasRecordset() const { return rs_ != nullptr; }
+  // Lets the rows go once a screen has taken what it shows from them (the next use of the
+  // recordset runs the record source again).
+  void close() { rs_.reset(); }
 
  private:
   Engine& engine_;

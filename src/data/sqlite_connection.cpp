@@ -3,6 +3,11 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "basic/errors.h"
@@ -19,6 +24,48 @@ constexpr int kBusyTimeoutMs = 10000;
   if (!file.empty()) msg += " (" + file.string() + ")";
   throw DatabaseError(msg);
 }
+
+// The connections of one process to one file take turns to write. A server holds a session
+// per tablet, all writing the same store file: each waits here and starts the moment the
+// previous transaction ends, where SQLite's busy timeout would have it sleep and try again
+// (up to a tenth of a second at a time) while others slip in. The wait is bounded by the
+// same timeout, after which SQLite's own waiting decides, so this can never hang a writer
+// (other processes, or two files taken in different orders, are left to SQLite).
+class WriteTurn {
+ public:
+  bool take() {
+    std::unique_lock lock(m_);
+    if (!free_.wait_for(lock, std::chrono::milliseconds(kBusyTimeoutMs), [&] { return !busy_; }))
+      return false;
+    busy_ = true;
+    return true;
+  }
+  void give() {
+    {
+      std::lock_guard lock(m_);
+      busy_ = false;
+    }
+    free_.notify_one();
+  }
+
+  static std::shared_ptr<WriteTurn> of(const std::filesystem::path& file) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<WriteTurn>> turns;
+    std::lock_guard lock(mutex);
+    std::error_code ec;
+    auto key = std::filesystem::weakly_canonical(file, ec).string();
+    if (ec) key = file.lexically_normal().string();
+    auto& slot = turns[key];
+    auto turn = slot.lock();
+    if (!turn) slot = turn = std::make_shared<WriteTurn>();
+    return turn;
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable free_;
+  bool busy_ = false;
+};
 
 class SqliteStatement : public Statement {
  public:
@@ -114,6 +161,7 @@ class SqliteConnection : public Connection {
     exec("PRAGMA cache_size=-65536");
   }
   ~SqliteConnection() override {
+    endTurn();
     cache_.clear();
     sqlite3_close_v2(db_);
   }
@@ -153,6 +201,9 @@ class SqliteConnection : public Connection {
 
   void begin() override {
     if (depth_++ == 0) {
+      // A database in memory is this connection's alone.
+      if (!turn_ && !file_.empty() && file_ != ":memory:") turn_ = WriteTurn::of(file_);
+      holdsTurn_ = turn_ && turn_->take();
       try {
         // IMMEDIATE takes the write lock at once, so two terminals confirming together
         // queue on the busy timeout instead of failing half-way.
@@ -160,6 +211,7 @@ class SqliteConnection : public Connection {
         failed_ = false;
       } catch (...) {
         depth_ = 0;
+        endTurn();
         throw;
       }
     }
@@ -167,6 +219,10 @@ class SqliteConnection : public Connection {
   void commit() override {
     if (depth_ == 0) throw DatabaseError("Nessuna transazione aperta");
     if (--depth_ > 0) return;
+    struct End {
+      SqliteConnection& c;
+      ~End() { c.endTurn(); }
+    } end{*this};
     if (failed_) {
       exec("ROLLBACK");
       throw DatabaseError("Transazione annullata");
@@ -179,6 +235,10 @@ class SqliteConnection : public Connection {
       failed_ = true;  // an inner rollback dooms the whole transaction
       return;
     }
+    struct End {
+      SqliteConnection& c;
+      ~End() { c.endTurn(); }
+    } end{*this};
     if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
   }
   bool inTransaction() const override { return depth_ > 0; }
@@ -211,8 +271,15 @@ class SqliteConnection : public Connection {
   static constexpr size_t kMaxCached = 512;
   sqlite3* db_;
   std::unordered_map<std::string, std::shared_ptr<SqliteStatement>> cache_;
+  void endTurn() {
+    if (holdsTurn_) turn_->give();
+    holdsTurn_ = false;
+  }
+
   int depth_ = 0;
   bool failed_ = false;
+  std::shared_ptr<WriteTurn> turn_;
+  bool holdsTurn_ = false;
   std::unordered_map<std::string, std::vector<std::string>> columns_;
 };
 

@@ -46,9 +46,11 @@ void DescriptionSearch::cerca(const std::string& text) {
   if (rowHeight > 0) m.righePagina = static_cast<int16_t>(grid_.height() / rowHeight - 1);
 
   m.pagina = 1;
-  data::Recordset& rs = articolo_.recordset();
-  m.numRighe = static_cast<int32_t>(rs.recordCount());
-  rs.moveFirst();
+  m.numRighe = static_cast<int32_t>(articolo_.recordset().recordCount());
+  // The grid holds the texts shown and the code a touch picks: a search of part of a word
+  // over a large article master returns thousands of rows, and every tablet's session would
+  // otherwise keep them twice.
+  articolo_.close();
 }
 
 void DescriptionSearch::su() {
@@ -64,8 +66,12 @@ void DescriptionSearch::touched() {
   if (row < grid_.fixedRows() || grid_.cols() < 2) return;
   // Column 1 is "Codice" as the statement names it.
   const std::string codice = grid_.textMatrix(row, 1);
-  // Hidden first: the pick may open another screen or show the panel again.
+  // Hidden first: the pick may open another screen or show the panel again. Its rows go
+  // with it (a new search fills the grid anew), so a large result stays no longer than it is
+  // on screen.
   panel_.setVisible(false);
+  grid_.setRows(grid_.fixedRows() + 1);
+  grid_.clear();
   if (pick_) pick_(codice);
 }
 

@@ -34,6 +34,25 @@ std::optional<double> quantity(const std::string& s) {
 
 using lookup::articleCode;
 
+// The lines of an order table and the number the next one takes: the highest plus one (1 for
+// an empty table). One aggregate rather than a pass over every line: a table that many
+// tablets share holds hundreds of lines, and it is counted after every line written.
+struct Conteggio {
+  int32_t righe = 0;
+  int16_t prossimo = 1;
+};
+
+Conteggio conteggio(data::Database& db, const std::string& tabella) {
+  auto rs = db.openRecordset("SELECT COUNT(*) AS righe, MAX(nseq) AS ultimo FROM " + tabella);
+  Conteggio c;
+  if (rs->eof()) return c;
+  c.righe = regional::clng(rs->field("righe").toNumber());
+  const Value ultimo = rs->field("ultimo");
+  c.prossimo =
+      regional::increment16(ultimo.isNull() ? int16_t{0} : regional::cint(ultimo.toNumber()));
+  return c;
+}
+
 lookup::Scheda schedaOrdine() {
   lookup::Scheda k;
   k.nome = schermi::quova02;
@@ -131,14 +150,10 @@ void Quova02::caltot() {
   totqw.setText("0");
   m.numRighe = 0;
   m.progressivo = 0;
-  auto rs = terminale()->openRecordset(m.sqlOrdine + " ORDER BY nseq ");
-  for (; !rs->eof(); rs->moveNext()) {
-    m.numRighe = regional::increment32(m.numRighe);
-    const Value nseq = rs->field("nseq");
-    m.progressivo = nseq.isNull() ? int16_t{0} : regional::cint(nseq.toNumber());
-  }
+  const Conteggio c = conteggio(*terminale(), m.tabellaOrdine());
+  m.numRighe = c.righe;
   totqw.setText(regional::plainNumber(m.numRighe));
-  m.progressivo = regional::increment16(m.progressivo);
+  m.progressivo = c.prossimo;
 }
 
 // ---- barcode entry ----------------------------------------------------------------------
@@ -420,13 +435,11 @@ void Quova02::carica() {
     data::Transaction t(db->connection());
     auto righe = db->openTable(m.tabellaOrdine());
     righe->setIndex("nseq");
+    // The number is taken again inside the write transaction: terminals that share an order
+    // table add and confirm lines all the time, and a number counted before another
+    // terminal's confirmation emptied the table would keep the sequence climbing forever.
+    m.progressivo = conteggio(*db, m.tabellaOrdine()).prossimo;
     righe->seek(Value(int64_t{m.progressivo}));
-    // A line written meanwhile under this number (another session of the terminal): count
-    // again and take the next free one rather than losing the operator's line.
-    if (!righe->noMatch()) {
-      caltot();
-      righe->seek(Value(int64_t{m.progressivo}));
-    }
     if (righe->noMatch()) {
       if (costow.text().empty()) costow.setText("0");
       if (umw.text().empty()) umw.setText("CT");

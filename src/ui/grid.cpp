@@ -30,8 +30,7 @@ void Grid::fill(data::Recordset& rs) {
   // A refresh of the same columns (a re-sort, a new filter) keeps the widths the screen set;
   // other columns start from the default width.
   bool sameColumns = cols_ == fields + 1 && !cells_.empty() && widths_.size() == size_t(cols_);
-  for (int f = 0; sameColumns && f < fields; ++f)
-    sameColumns = cells_[f + 1] == rs.fieldName(f);
+  for (int f = 0; sameColumns && f < fields; ++f) sameColumns = cells_[f + 1] == rs.fieldName(f);
   cols_ = fields + 1;
   // Cleared strings are rebuilt in place: one allocation per long cell text, none per cell.
   cells_.clear();
@@ -68,11 +67,18 @@ void Grid::compact() {
 
 void Grid::setRows(int n) {
   if (n < 1) throw UiError("Griglia " + name() + ": numero di righe non valido");
-  if (n < rows()) compact();
+  const bool shrinking = n < rows();
+  if (shrinking) compact();
   cells_.resize(size_t(n) * cols_);
   // New rows take storage rows after every existing one, in order.
   const size_t old = order_.size();
   order_.resize(n);
+  // Rows given up give their memory back: a grid that held a large result keeps no room
+  // for it once emptied.
+  if (shrinking) {
+    cells_.shrink_to_fit();
+    order_.shrink_to_fit();
+  }
   for (size_t r = old; r < order_.size(); ++r) order_[r] = static_cast<uint32_t>(r);
   if (widths_.empty()) resetWidths();
   row_ = std::min(row_, n - 1);

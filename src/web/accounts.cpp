@@ -125,6 +125,7 @@ Accounts::Accounts(const std::string& file, bool create) {
 }
 
 Accounts::~Accounts() {
+  sqlite3_finalize(check_);
   sqlite3_close(db_);
 }
 
@@ -234,12 +235,31 @@ std::string Accounts::issue(const std::string& name) {
 
 DeviceCheck Accounts::check(const std::string& token) {
   if (token.empty()) return {};
+  const std::string digest = tokenDigest(token);
   std::lock_guard guard(mutex_);
-  Statement q(db_,
-              "SELECT d.nome, d.attivo FROM dispositivi d JOIN terminali t ON t.nome = d.nome "
-              "WHERE d.impronta = ?");
-  if (!q.bind(1, tokenDigest(token)).step()) return {};
-  return {q.integer(1) ? DeviceCheck::Status::active : DeviceCheck::Status::replaced, q.text(0)};
+  // Every request asks: the statement is prepared once. It still reads the file each time,
+  // so a terminal removed or revoked by `negozio terminal` is refused at its next request.
+  if (!check_ && sqlite3_prepare_v3(db_,
+                                    "SELECT d.nome, d.attivo FROM dispositivi d JOIN terminali t "
+                                    "ON t.nome = d.nome WHERE d.impronta = ?",
+                                    -1, SQLITE_PREPARE_PERSISTENT, &check_, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string("terminali.sqlite: ") + sqlite3_errmsg(db_));
+  struct Reset {
+    sqlite3_stmt* s;
+    ~Reset() {
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+    }
+  } reset{check_};
+  sqlite3_bind_text(check_, 1, digest.data(), static_cast<int>(digest.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(check_);
+  if (rc == SQLITE_DONE) return {};
+  if (rc != SQLITE_ROW)
+    throw std::runtime_error(std::string("terminali.sqlite: ") + sqlite3_errmsg(db_));
+  const auto* name = sqlite3_column_text(check_, 0);
+  return {
+      sqlite3_column_int(check_, 1) ? DeviceCheck::Status::active : DeviceCheck::Status::replaced,
+      name ? reinterpret_cast<const char*>(name) : ""};
 }
 
 void Accounts::logout(const std::string& token) {

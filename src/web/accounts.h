@@ -13,6 +13,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace negozio::web {
 
@@ -59,6 +60,7 @@ class Accounts {
   std::string issue(const std::string& name);
   std::mutex mutex_;
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* check_ = nullptr;  // the device lookup of every request
 };
 
 // A new unguessable device token (256 random bits, hex).

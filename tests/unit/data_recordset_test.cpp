@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "basic/errors.h"
 #include "data/database.h"
@@ -221,6 +224,40 @@ TEST_F(RecordsetTest, TransactionRollsBackEveryRowOnFailure) {
   }
   EXPECT_EQ(db_->openRecordset("SELECT * FROM codean")->recordCount(), 4);
   EXPECT_EQ(db_->openRecordset("SELECT * FROM articolo")->recordCount(), 3);
+}
+
+// Sessions of one server, each with its own connections, writing one file at the same time:
+// each numbers its line from what it read inside its transaction; some give up their
+// transaction half-way. Every committed line is kept with its own number, none fails.
+TEST_F(RecordsetTest, SessionsWritingOneFileTakeTurnsAndLoseNothing) {
+  constexpr int kSessions = 6, kWrites = 20;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> sessions;
+  for (int s = 0; s < kSessions; ++s)
+    sessions.emplace_back([&] {
+      Engine engine;
+      auto db = engine.open(file_);
+      for (int i = 0; i < kWrites; ++i) {
+        try {
+          Transaction t(db->connection());
+          const auto n = db->openRecordset("SELECT MAX(nseq) AS n FROM ordine")->field("n");
+          db->execute("INSERT INTO ordine (nseq, colli) VALUES (" +
+                      std::to_string((n.isNull() ? 0 : n.whole()) + 1) + ", 1)");
+          if (i % 5 != 4) t.commit();  // every fifth is abandoned: rolled back
+        } catch (const std::exception&) {
+          ++failures;
+        }
+      }
+      engine.closeAll();
+    });
+  for (auto& t : sessions) t.join();
+  EXPECT_EQ(failures, 0);
+  auto rs = db_->openRecordset(
+      "SELECT COUNT(*) AS righe, COUNT(DISTINCT nseq) AS numeri, MAX(nseq) AS ultimo FROM ordine");
+  const int64_t committed = kSessions * kWrites * 4 / 5;
+  EXPECT_EQ(rs->field("righe").whole(), committed);
+  EXPECT_EQ(rs->field("numeri").whole(), committed);
+  EXPECT_EQ(rs->field("ultimo").whole(), committed);
 }
 
 TEST(DatabaseOpen, MissingFileIsAnErrorNamingItAndCreatesNothing) {

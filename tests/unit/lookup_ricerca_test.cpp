@@ -200,6 +200,11 @@ TEST_F(SearchTest, TouchingARowPicksItsCodeAndHidesTheResults) {
   t_.clickCell("search", "ord", 2, 2);  // the second visible row after two steps down
   EXPECT_EQ(form().picked, (std::vector<std::string>{"BI4"}));
   EXPECT_FALSE(form().Frame1.visible());
+  // The rows left with the panel; a new search shows its own.
+  EXPECT_EQ(descriptions(), (std::vector<std::string>{""}));
+  form().search.cerca("PANE");
+  EXPECT_EQ(descriptions(), (std::vector<std::string>{"PANE COMUNE", "PANE D'ALTAMURA"}));
+  EXPECT_EQ(form().ord.colWidths(), (std::vector<int>{0, 0, 8400}));
 }
 
 }  // namespace

@@ -371,6 +371,18 @@ TEST_F(Quova02Test, LineNumberTakenMeanwhileIsNotLost) {
   EXPECT_EQ(lines(), "1:ALTRA SESSIONE:1 2:8009001000001       :6 ");
 }
 
+// Terminals sharing a table: another one's confirmation empties it while this screen is open.
+// The next line starts again from 1 instead of the number counted before.
+TEST_F(Quova02Test, LineNumberRestartsWhenTheTableWasEmptiedMeanwhile) {
+  addLine(32766, "A");
+  open();
+  exec("DELETE FROM ordine2");
+  scan(kAcqua);
+  t_.click("quova02", "Command5");
+  EXPECT_EQ(lines(), "1:8009001000001       :6 ");
+  EXPECT_EQ(text("totqw"), "1");
+}
+
 TEST_F(Quova02Test, DeleteRemovesOnlyTheFirstLineOfTheCodeAfterYes) {
   addLine(1, kAcqua);
   addLine(2, kAcqua);
