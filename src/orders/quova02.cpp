@@ -434,40 +434,36 @@ void Quova02::carica() {
     auto db = terminale();
     data::Transaction t(db->connection());
     auto righe = db->openTable(m.tabellaOrdine());
-    righe->setIndex("nseq");
     // The number is taken again inside the write transaction: terminals that share an order
     // table add and confirm lines all the time, and a number counted before another
     // terminal's confirmation emptied the table would keep the sequence climbing forever.
     m.progressivo = conteggio(*db, m.tabellaOrdine()).prossimo;
-    righe->seek(Value(int64_t{m.progressivo}));
-    if (righe->noMatch()) {
-      if (costow.text().empty()) costow.setText("0");
-      if (umw.text().empty()) umw.setText("CT");
-      if (descrw.text().empty()) descrw.setText(".");
-      const double imballo = regional::val(imballow.text());
-      righe->addNew();
-      righe->setField("codcasa", Value(int64_t{m.codartCorr}));
-      righe->setField("eanrig", Value(m.eanCorr.str()));
-      righe->setField("codafo", Value(codcasaw.text()));
-      righe->setField("nseq", Value(int64_t{m.progressivo}));
-      righe->setField("descrizione", Value(descrw.text()));
-      righe->setField("unitam", Value(umw.text()));
-      righe->setField("prezzo", Value(costow.text()));
-      righe->setField("colli", Value(quanw.text()));
-      righe->setField("imballo", Value(imballo));
-      righe->setField("quantita", Value(*q * imballo));
-      righe->setField("iva", Value("10"));
-      righe->setField("desfor", Value(m.descCliente.trimmed()));
-      righe->setField("desgru", Value("."));
-      righe->setField("tipord", Value(m.tipoOrdine.trimmed()));
-      righe->update();
+    if (costow.text().empty()) costow.setText("0");
+    if (umw.text().empty()) umw.setText("CT");
+    if (descrw.text().empty()) descrw.setText(".");
+    const double imballo = regional::val(imballow.text());
+    righe->addNew();
+    righe->setField("codcasa", Value(int64_t{m.codartCorr}));
+    righe->setField("eanrig", Value(m.eanCorr.str()));
+    righe->setField("codafo", Value(codcasaw.text()));
+    righe->setField("nseq", Value(int64_t{m.progressivo}));
+    righe->setField("descrizione", Value(descrw.text()));
+    righe->setField("unitam", Value(umw.text()));
+    righe->setField("prezzo", Value(costow.text()));
+    righe->setField("colli", Value(quanw.text()));
+    righe->setField("imballo", Value(imballo));
+    righe->setField("quantita", Value(*q * imballo));
+    righe->setField("iva", Value("10"));
+    righe->setField("desfor", Value(m.descCliente.trimmed()));
+    righe->setField("desgru", Value("."));
+    righe->setField("tipord", Value(m.tipoOrdine.trimmed()));
+    righe->update();
 
-      // Running weight of the article on this terminal (the lookup added the stored one).
-      if (pesoprodottow.text().empty()) pesoprodottow.setText("0");
-      lookup::recordWeight(*db, m.codartCorr, m.nomeUtente, Value(pesoprodottow.text()));
-      t.commit();
-      eanw.setText("");
-    }
+    // Running weight of the article on this terminal (the lookup added the stored one).
+    if (pesoprodottow.text().empty()) pesoprodottow.setText("0");
+    lookup::recordWeight(*db, m.codartCorr, m.nomeUtente, Value(pesoprodottow.text()));
+    t.commit();
+    eanw.setText("");
   }
   pulisci({&quanw, &descrw, &codcasaw, &imballow, &cimpw, &costow, &dtorprw, &Prezzow, &margw,
            &offew, &umw, &oraw, &pesoprodottow});

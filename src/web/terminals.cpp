@@ -96,7 +96,7 @@ void append(nlohmann::json& patch, nlohmann::json ops) {
 
 }  // namespace
 
-void Terminal::keep(nlohmann::json state) {
+void Terminal::keep(const nlohmann::json& state) {
   sentForms_.clear();
   const auto forms = session_->forms();
   const nlohmann::json& jforms = state["forms"];

@@ -85,7 +85,7 @@ class Terminal {
   // same ones (opened, closed, or in another order).
   std::optional<nlohmann::json> changes();
   std::string title();
-  void keep(nlohmann::json state);
+  void keep(const nlohmann::json& state);
 };
 
 class Terminals {
