@@ -35,6 +35,7 @@
 #include "data/connection.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "session_util.h"
 #include "ui/form.h"
 #include "ui/session.h"
 #include "ui/text_box.h"
@@ -46,74 +47,15 @@ using Clock = std::chrono::steady_clock;
 using bench::loadAverage;
 using bench::percentile;
 using bench::sampleBarcodes;
+using namespace bench::sessione;
 
 namespace {
-
-constexpr DateTime kToday{2026, 12, 12};
-constexpr DateTime kNow{2026, 12, 12, 10, 0, 0, true};
 
 const std::string& textOf(ui::Session& s, const char* form, const char* control) {
   static const std::string none;
   const ui::Form* f = s.form(form);
   const auto* t = f ? dynamic_cast<const ui::TextBox*>(f->find(control)) : nullptr;
   return t ? t->text() : none;
-}
-
-bool click(ui::Session& s, const char* form, const char* control) {
-  const ui::EventResult r = s.dispatch({form, control, ui::EventType::Click});
-  if (!r.applied || r.failed || s.pendingDialog()) {
-    std::fprintf(stderr, "%s.%s: %s%s\n", form, control, r.error.c_str(),
-                 s.pendingDialog() ? s.pendingDialog()->text.c_str() : "");
-    return false;
-  }
-  return true;
-}
-
-bool send(ui::Session& s, const char* form, const char* control, ui::EventType type,
-          const std::string& text) {
-  ui::Event e{form, control, type};
-  e.text = text;
-  const ui::EventResult r = s.dispatch(e);
-  return r.applied && !r.failed && !s.pendingDialog();
-}
-
-// A session logged in with "ACCEDI" on the demo store (the main screen imports the pending
-// article file the first time).
-std::unique_ptr<ui::Session> loggedIn(const fs::path& store) {
-  auto s = std::make_unique<ui::Session>("TERM2", platform::DataRoot(store),
-                                         std::make_shared<platform::FixedClock>(kNow));
-  s->setLog([](const std::string&) {});
-  app::registerScreens(*s);
-  s->start("quovam");
-  if (!click(*s, "quovam", "Command3")) return nullptr;
-  return s;
-}
-
-struct Timing {
-  std::vector<double> ms, cpu;
-  void add(double wall, double c) {
-    ms.push_back(wall);
-    cpu.push_back(c);
-  }
-  void print(const char* what) const {
-    std::printf("%s\n", what);
-    std::printf("  wall   median %.4f ms  p90 %.4f ms  p99 %.4f ms  max %.4f ms\n",
-                percentile(ms, 0.5), percentile(ms, 0.9), percentile(ms, 0.99),
-                percentile(ms, 1.0));
-    std::printf("  cpu    median %.4f ms  p90 %.4f ms  p99 %.4f ms  (thread CPU time)\n",
-                percentile(cpu, 0.5), percentile(cpu, 0.9), percentile(cpu, 0.99));
-  }
-};
-
-// Times one event: wall and thread CPU milliseconds; false when it was not applied cleanly.
-bool timed(ui::Session& s, const ui::Event& e, double& wall, double& cpu) {
-  const double ca = bench::cpuMs(CLOCK_THREAD_CPUTIME_ID);
-  const auto a = Clock::now();
-  const ui::EventResult r = s.dispatch(e);
-  const auto b = Clock::now();
-  cpu = bench::cpuMs(CLOCK_THREAD_CPUTIME_ID) - ca;
-  wall = std::chrono::duration<double, std::milli>(b - a).count();
-  return r.applied && !r.failed && !s.pendingDialog();
 }
 
 bool shown(ui::Session& s, const char* form) {

@@ -48,6 +48,9 @@ class Connection {
   virtual std::shared_ptr<Statement> prepare(std::string_view sql) = 0;
   virtual int64_t lastInsertRowId() = 0;
   virtual int64_t changes() = 0;
+  // A number of the file that changes whenever any connection, in any process, creates or
+  // drops a table or an index in it. Cheap: it reads the file's header.
+  virtual int64_t schemaVersion() = 0;
 
   // Transactions nest: only the outermost begin/commit reaches the engine; a rollback at
   // any depth rolls the whole transaction back.

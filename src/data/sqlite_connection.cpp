@@ -198,6 +198,12 @@ class SqliteConnection : public Connection {
 
   int64_t lastInsertRowId() override { return sqlite3_last_insert_rowid(db_); }
   int64_t changes() override { return sqlite3_changes64(db_); }
+  int64_t schemaVersion() override {
+    auto st = prepare("PRAGMA schema_version");
+    const Value v = st->step() ? st->column(0) : Value();
+    st->reset();
+    return v.kind() == Value::Kind::Whole ? v.whole() : 0;
+  }
 
   void begin() override {
     if (depth_++ == 0) {

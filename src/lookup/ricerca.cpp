@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "data/database.h"
+#include "lookup/descrizioni.h"
 #include "lookup/scorrimento.h"
 #include "state/modulo1.h"
+#include "ui/session.h"
 
 namespace negozio::lookup {
 
@@ -32,7 +34,19 @@ void DescriptionSearch::cerca(const std::string& text) {
   orderTag_ = kOrder;
   articolo_.setDatabase(m.dbTerminale);
   articolo_.recordSource = kSelect + m.sqlWhere + orderTag_;
-  articolo_.refresh();
+  if (Descrizioni::semplice(text)) {
+    // The statement's rows, from the descriptions the server holds once.
+    auto elenco = Descrizioni::di(*form_.session().engine().open(articolo_.databaseName));
+    const std::vector<uint32_t> righe = elenco->contenenti(text);
+    grid_.fill({kCodice, kDescrizione}, righe.size(), [&](size_t r, std::string* cells) {
+      cells[0] = elenco->codici[righe[r]];
+      cells[1] = elenco->descrizione(righe[r]);
+    });
+    m.numRighe = static_cast<int32_t>(righe.size());
+  } else {
+    articolo_.refresh();
+    m.numRighe = static_cast<int32_t>(articolo_.recordset().recordCount());
+  }
 
   panel_.setVisible(true);
   // Only descriptions are visible: the code is kept for the pick.
@@ -46,7 +60,6 @@ void DescriptionSearch::cerca(const std::string& text) {
   if (rowHeight > 0) m.righePagina = static_cast<int16_t>(grid_.height() / rowHeight - 1);
 
   m.pagina = 1;
-  m.numRighe = static_cast<int32_t>(articolo_.recordset().recordCount());
   // The grid holds the texts shown and the code a touch picks: a search of part of a word
   // over a large article master returns thousands of rows, and every tablet's session would
   // otherwise keep them twice.

@@ -23,6 +23,9 @@ class DescriptionSearch {
   static constexpr const char* kSelect =
       "SELECT [codafo] as Codice,[desart] as Descrizione FROM articolo ";
   static constexpr const char* kOrder = " ORDER BY  desart ";
+  // The field names of kSelect, the grid's header.
+  static constexpr const char* kCodice = "Codice";
+  static constexpr const char* kDescrizione = "Descrizione";
   static constexpr int kDescriptionWidth = 8400;
 
   // `grid` lies in `panel` and is bound here to `articolo`; `orderTag` is the tag of the

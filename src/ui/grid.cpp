@@ -25,24 +25,29 @@ void Grid::bind(DataControl& source) {
 }
 
 void Grid::fill(data::Recordset& rs) {
-  const int fields = rs.fieldCount();
-  const long records = rs.recordCount();
+  std::vector<std::string> names;
+  for (int f = 0; f < rs.fieldCount(); ++f) names.push_back(rs.fieldName(f));
+  const long position = rs.position();
+  rs.moveFirst();
+  fill(names, static_cast<size_t>(rs.recordCount()), [&](size_t r, std::string* cells) {
+    if (r > 0) rs.moveNext();
+    for (size_t f = 0; f < names.size(); ++f) cells[f] = rs.field(static_cast<int>(f)).toText();
+  });
+  rs.moveTo(position);
+}
+
+void Grid::fill(const std::vector<std::string>& names, size_t records, const RowFiller& row) {
+  const int fields = static_cast<int>(names.size());
   // A refresh of the same columns (a re-sort, a new filter) keeps the widths the screen set;
   // other columns start from the default width.
   bool sameColumns = cols_ == fields + 1 && !cells_.empty() && widths_.size() == size_t(cols_);
-  for (int f = 0; sameColumns && f < fields; ++f) sameColumns = cells_[f + 1] == rs.fieldName(f);
+  for (int f = 0; sameColumns && f < fields; ++f) sameColumns = cells_[f + 1] == names[f];
   cols_ = fields + 1;
   // Cleared strings are rebuilt in place: one allocation per long cell text, none per cell.
   cells_.clear();
-  cells_.resize(size_t(records + 1) * cols_);
-  for (int f = 0; f < fields; ++f) cells_[f + 1] = rs.fieldName(f);
-  const long position = rs.position();
-  rs.moveFirst();
-  for (long r = 1; r <= records; ++r, rs.moveNext()) {
-    std::string* line = &cells_[size_t(r) * cols_];
-    for (int f = 0; f < fields; ++f) line[f + 1] = rs.field(f).toText();
-  }
-  rs.moveTo(position);
+  cells_.resize((records + 1) * cols_);
+  for (int f = 0; f < fields; ++f) cells_[f + 1] = names[f];
+  for (size_t r = 0; r < records; ++r) row(r, &cells_[(r + 1) * cols_ + 1]);
   order_.resize(records + 1);
   std::iota(order_.begin(), order_.end(), 0u);
   if (!sameColumns) resetWidths();

@@ -4,6 +4,7 @@
 // screens may also fill it by hand. Rows can be moved for one-row scrolling; the page asks
 // for a window of rows, so a large result is never sent whole.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,10 @@ class Grid : public Control {
   // go back to the default (screens set theirs again after a refresh); the recordset keeps
   // its position.
   void fill(data::Recordset& rs);
+  // The same fill from rows a screen already holds: `names` for the header row, then
+  // `records` rows whose cells `row(r, cells)` sets (cells[0] is the first field).
+  using RowFiller = std::function<void(size_t record, std::string* cells)>;
+  void fill(const std::vector<std::string>& names, size_t records, const RowFiller& row);
 
   int rows() const { return static_cast<int>(order_.size()); }  // the fixed row included
   int cols() const { return cols_; }

@@ -54,12 +54,6 @@ class SearchTest : public ::testing::Test {
     fs::create_directories(file.parent_path());
     fs::remove(file);
     data::Connection::create(file, data::DatabaseKind::Store);
-    auto db = t_.session().engine().open(file);
-    auto add = [&](int codart, const std::string& codafo, const char* desart) {
-      db->execute("INSERT INTO articolo (codart, codafo, desart) VALUES (" +
-                  std::to_string(codart) + ", " + data::sqlText(codafo) + ", " +
-                  (desart ? data::sqlText(desart) : std::string("NULL")) + ")");
-    };
     add(1, "PA01", "PANE D'ALTAMURA");
     add(2, "PA02", "PANE COMUNE");
     add(3, "SD01", nullptr);  // no description: never listed
@@ -79,6 +73,21 @@ class SearchTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
   SearchForm& form() { return static_cast<SearchForm&>(*t_.session().form("search")); }
+  std::shared_ptr<data::Database> database() {
+    return t_.session().engine().open(t_.session().root().database(kTerminale));
+  }
+  void add(int codart, const std::string& codafo, const char* desart) {
+    database()->execute("INSERT INTO articolo (codart, codafo, desart) VALUES (" +
+                        std::to_string(codart) + ", " + data::sqlText(codafo) + ", " +
+                        (desart ? data::sqlText(desart) : std::string("NULL")) + ")");
+  }
+  // Code and description of every row of the result grid.
+  std::vector<std::pair<std::string, std::string>> rows() {
+    std::vector<std::pair<std::string, std::string>> r;
+    for (int row = 1; row < form().ord.rows(); ++row)
+      r.emplace_back(form().ord.textMatrix(row, 1), form().ord.textMatrix(row, 2));
+    return r;
+  }
   std::vector<std::string> descriptions() {
     std::vector<std::string> r;
     for (int row = 1; row < form().ord.rows(); ++row) r.push_back(form().ord.textMatrix(row, 2));
@@ -146,6 +155,75 @@ TEST_F(SearchTest, FindsTheArticlesWhoseDescriptionHoldsTheText) {
     EXPECT_EQ(form().ord.colWidths(), (std::vector<int>{0, 0, 8400}));
     EXPECT_EQ(form().articolo.recordset().position(), c.found.empty() ? -1 : 0);
   }
+}
+
+// The search answers from descriptions held in memory; whatever the text, it must list what
+// the screen's own statement lists, in its order.
+TEST_F(SearchTest, FindsWhatTheStatementFinds) {
+  const char* tricky[] = {
+      "pane integrale", "CAFFÈ MOKA", "caffè d'orzo", "50% GRASSI",        "SALE_FINO",
+      "BACK\\SLASH",    "",           "  SPAZI  ",    "ÀÈÌ minuscole àèì", "PA NE",
+      "ZUPPA 1,5 KG"};
+  int code = 500;
+  for (const char* d : tricky) {
+    add(code, "TR" + std::to_string(code), d);
+    ++code;
+  }
+  const std::string typed[] = {"",
+                               "pane",
+                               "PaNe",
+                               "caffè",
+                               "CAFFÈ",
+                               "È",
+                               "%",
+                               "50%",
+                               "_",
+                               "E_F",
+                               "\\",
+                               "'",
+                               "D'O",
+                               " ",
+                               "  SPAZI  ",
+                               "1,5",
+                               "ZZZ",
+                               "à",
+                               "A",
+                               "P?NE",
+                               "*",
+                               "CAFF*MOKA",
+                               std::string(3000, 'A')};
+  for (const std::string& text : typed) {
+    SCOPED_TRACE(text.substr(0, 20));
+    form().search.cerca(text);
+    std::vector<std::pair<std::string, std::string>> expected;
+    auto rs = database()->openRecordset(form().articolo.recordSource);
+    for (; !rs->eof(); rs->moveNext())
+      expected.emplace_back(rs->field("Codice").toText(), rs->field("Descrizione").toText());
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(t_.modulo1().numRighe, static_cast<int32_t>(expected.size()));
+  }
+}
+
+// Articles added or reloaded by an import while the server runs are found at once.
+TEST_F(SearchTest, FollowsTheArticleMaster) {
+  form().search.cerca("PANE");
+  ASSERT_EQ(descriptions(), (std::vector<std::string>{"PANE COMUNE", "PANE D'ALTAMURA"}));
+
+  add(900, "PA09", "PANE NERO");
+  form().search.cerca("PANE");
+  EXPECT_EQ(descriptions(),
+            (std::vector<std::string>{"PANE COMUNE", "PANE D'ALTAMURA", "PANE NERO"}));
+
+  // An import empties the table and loads it again with its indexes rebuilt: same last
+  // row, other descriptions.
+  auto db = database();
+  data::Connection& c = db->connection();
+  c.exec("DROP INDEX IF EXISTS articolo_codafo");
+  c.exec("DELETE FROM articolo WHERE codart = 2");
+  c.exec("UPDATE articolo SET desart = 'PANE CARASAU' WHERE codart = 1");
+  c.exec("CREATE INDEX articolo_codafo ON articolo (codafo)");
+  form().search.cerca("PANE");
+  EXPECT_EQ(descriptions(), (std::vector<std::string>{"PANE CARASAU", "PANE NERO"}));
 }
 
 TEST_F(SearchTest, ScrollsOneRowPerTouchAndStopsAtBothEnds) {
