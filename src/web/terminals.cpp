@@ -90,8 +90,37 @@ nlohmann::json without(const nlohmann::json& j, const char* key) {
   return rest;
 }
 
-void append(nlohmann::json& patch, nlohmann::json ops) {
-  for (auto& op : ops) patch.push_back(std::move(op));
+std::string pointerKey(const std::string& key) {
+  std::string r;
+  for (char c : key) r += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+  return r;
+}
+
+// The JSON Patch operations that turn the object `from` into `to`, appended to `patch`: the
+// fields are compared one by one and a changed field is replaced whole (a nested object, such
+// as a font or the rows a grid shows, goes as one value). Both objects keep their keys sorted,
+// so one pass over both finds every difference.
+void diffFields(const nlohmann::json& from, const nlohmann::json& to, const std::string& at,
+                nlohmann::json& patch) {
+  auto op = [&](const char* name, const std::string& key, const nlohmann::json* value) {
+    nlohmann::json o = {{"op", name}, {"path", at + "/" + pointerKey(key)}};
+    if (value) o["value"] = *value;
+    patch.push_back(std::move(o));
+  };
+  auto a = from.begin(), b = to.begin();
+  while (a != from.end() || b != to.end()) {
+    if (b == to.end() || (a != from.end() && a.key() < b.key())) {
+      op("remove", a.key(), nullptr);
+      ++a;
+    } else if (a == from.end() || b.key() < a.key()) {
+      op("add", b.key(), &b.value());
+      ++b;
+    } else {
+      if (a.value() != b.value()) op("replace", b.key(), &b.value());
+      ++a;
+      ++b;
+    }
+  }
 }
 
 }  // namespace
@@ -121,12 +150,13 @@ std::optional<nlohmann::json> Terminal::changes() {
 
   // The state's own fields and each form's: small, built again and compared.
   nlohmann::json top = stateJson(*session_, StateInfo{version_, title(), screen_}, false);
-  nlohmann::json patch = nlohmann::json::diff(sentTop_, top);
+  nlohmann::json patch = nlohmann::json::array();
+  diffFields(sentTop_, top, "", patch);
   sentTop_ = std::move(top);
   for (size_t i = 0; i < forms.size(); ++i) {
     const std::string at = "/forms/" + std::to_string(i);
     nlohmann::json props = formJson(*forms[i], false);
-    append(patch, nlohmann::json::diff(sentForms_[i].props, props, at));
+    diffFields(sentForms_[i].props, props, at, patch);
     sentForms_[i].props = std::move(props);
     const auto& controls = forms[i]->controls();
     for (size_t k = 0; k < controls.size(); ++k) {
@@ -134,7 +164,7 @@ std::optional<nlohmann::json> Terminal::changes() {
       const std::uint64_t print = controlPrint(*controls[k]);
       if (print == sc.print) continue;  // not changed: neither built nor compared
       nlohmann::json now = controlJson(*controls[k]);
-      append(patch, nlohmann::json::diff(sc.json, now, at + "/controls/" + std::to_string(k)));
+      diffFields(sc.json, now, at + "/controls/" + std::to_string(k), patch);
       sc = {print, std::move(now)};
     }
   }
