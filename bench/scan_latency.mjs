@@ -4,6 +4,10 @@
 //
 //   node bench/scan_latency.mjs [scans]      (NEGOZIO_BIN: default build-bench/negozio)
 //
+// With NEGOZIO_REF_BIN set to another build (the page as it was, say) both run side by side,
+// each in its own browser on its own store, scan for scan in turn: the noise of a shared
+// machine then falls on both alike, and the figures are printed for each.
+//
 // The scanner is simulated as a keyboard wedge (characters 1 ms apart, then Enter). The
 // time of the Enter is the key event's own time stamp. The description counts as painted
 // when the browser has rendered the frame that shows it: the moment the page writes it into
@@ -29,24 +33,40 @@ function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 }
 
-async function measure(term, arts, label) {
-  const runs = [];
+// One scan on `term` and the time it took, as the page's watch reported it.
+async function scanOnce(term, a) {
+  await term.page.evaluate((desart) => {
+    window.benchWatch(document.querySelector('[data-form="quova02"][data-control="descrw"]'));
+    performance.clearResourceTimings();
+    window.benchWant = desart;
+    window.benchSeen = false;
+    window.benchDone = null;
+  }, a.desart);
+  await wedgeScan(term, a.ean);
+  const run = await term.page.waitForFunction(() => window.benchDone, null, { polling: 50 })
+    .then((h) => h.jsonValue(), async (err) => {
+      const screen = { code: await term.read('quova02', 'eanw'),
+        description: await term.read('quova02', 'descrw'), dialog: await term.dialog() };
+      throw new Error(`${term.name}: no description for ${a.ean} (${a.desart}): ` +
+        `${JSON.stringify(screen)}\n${err.message}`);
+    });
+  await term.settled();
+  await term.page.evaluate(() => { window.benchWant = null; });
+  await term.click('quova02', 'Command13');
+  return run;
+}
+
+async function measure(builds, label) {
+  const runs = builds.map(() => []);
   for (let i = 0; i < SCANS; i++) {
-    const a = arts[i % arts.length];
-    await term.page.evaluate((desart) => {
-      window.benchWatch(document.querySelector('[data-form="quova02"][data-control="descrw"]'));
-      performance.clearResourceTimings();
-      window.benchWant = desart;
-      window.benchSeen = false;
-      window.benchDone = null;
-    }, a.desart);
-    await wedgeScan(term, a.ean);
-    runs.push(await term.page.waitForFunction(() => window.benchDone, null, { polling: 50 })
-      .then((h) => h.jsonValue()));
-    await term.settled();
-    await term.page.evaluate(() => { window.benchWant = null; });
-    await term.click('quova02', 'Command13');
+    for (const [b, { term, arts }] of builds.entries()) {
+      runs[b].push(await scanOnce(term, arts[i % arts.length]));
+    }
   }
+  for (const [b, { name }] of builds.entries()) report(runs[b], `${name}${label}`);
+}
+
+function report(runs, label) {
   const pick = (k) => runs.map((r) => r[k]).sort((x, y) => x - y);
   const times = pick('painted');
   const median = percentile(times, 50);
@@ -58,51 +78,63 @@ async function measure(term, arts, label) {
     ` ${med('answered')} ms, description written ${med('written')} ms`);
 }
 
-const term = await Terminal.start('bench-scan-latency');
-try {
-  await term.page.addInitScript(() => {
-    window.benchWatch = (el) => {
-      if (el.benchWatched) return;
-      el.benchWatched = true;
-      const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
-      Object.defineProperty(el, 'value', {
-        get() { return value.get.call(this); },
-        set(v) {
-          value.set.call(this, v);
-          const want = window.benchWant;
-          if (!want || window.benchSeen || String(v).trim() !== want) return;
-          window.benchSeen = true;
-          const enter = window.benchEnter;
-          const written = performance.now() - enter;
-          requestAnimationFrame(() => {
-            const ch = new MessageChannel();
-            ch.port1.onmessage = () => {
-              const painted = performance.now() - enter;
-              const ev = performance.getEntriesByType('resource')
-                .find((r) => r.name.includes('/api/event') && r.startTime >= enter);
-              window.benchDone = { painted, written, sent: ev ? ev.startTime - enter : NaN,
-                answered: ev ? ev.responseEnd - enter : NaN };
-            };
-            ch.port2.postMessage(0);
-          });
-        },
-      });
-    };
-    // The Enter's own time stamp, taken before the page handles it.
-    window.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter' && window.benchWant && !window.benchSeen) {
-        window.benchEnter = e.timeStamp;
-      }
-    }, true);
-  });
+// Watches the description field of the order screen: see the top of this file.
+function watchScript() {
+  window.benchWatch = (el) => {
+    if (el.benchWatched) return;
+    el.benchWatched = true;
+    const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
+    Object.defineProperty(el, 'value', {
+      get() { return value.get.call(this); },
+      set(v) {
+        value.set.call(this, v);
+        const want = window.benchWant;
+        if (!want || window.benchSeen || String(v).trim() !== want) return;
+        window.benchSeen = true;
+        const enter = window.benchEnter;
+        const written = performance.now() - enter;
+        requestAnimationFrame(() => {
+          const ch = new MessageChannel();
+          ch.port1.onmessage = () => {
+            const painted = performance.now() - enter;
+            const ev = performance.getEntriesByType('resource')
+              .find((r) => r.name.includes('/api/event') && r.startTime >= enter);
+            window.benchDone = { painted, written, sent: ev ? ev.startTime - enter : NaN,
+              answered: ev ? ev.responseEnd - enter : NaN };
+          };
+          ch.port2.postMessage(0);
+        });
+      },
+    });
+  };
+  // The Enter's own time stamp, taken before the page handles it.
+  window.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' && window.benchWant && !window.benchSeen) {
+      window.benchEnter = e.timeStamp;
+    }
+  }, true);
+}
+
+async function open(name, bin) {
+  const term = await Terminal.start(`bench-scan-latency${name ? `-${name}` : ''}`, { bin });
+  await term.page.addInitScript(watchScript);
   await openOrderScreen(term);
-  const arts = articles(term.data, 50);
-  await measure(term, arts, 'no emulated latency');
-  const cdp = await term.context.newCDPSession(term.page);
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions',
-    { offline: false, latency: 50, downloadThroughput: -1, uploadThroughput: -1 });
-  await measure(term, arts, '50 ms emulated latency');
+  return { name: name ? `${name}: ` : '', term, arts: articles(term.data, 50) };
+}
+
+const builds = [];
+try {
+  const ref = process.env.NEGOZIO_REF_BIN;
+  builds.push(await open(ref ? 'this build' : '', process.env.NEGOZIO_BIN));
+  if (ref) builds.push(await open('reference', ref));
+  await measure(builds, 'no emulated latency');
+  for (const { term } of builds) {
+    const cdp = await term.context.newCDPSession(term.page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 50, downloadThroughput: -1, uploadThroughput: -1 });
+  }
+  await measure(builds, '50 ms emulated latency');
 } finally {
-  await term.close();
+  for (const { term } of builds) await term.close();
 }

@@ -98,6 +98,7 @@
   // Handles held input in order until a request goes out or a message box waits for its answer.
   function pump() {
     while (!inFlight && actions.length && !dialogOpen()) {
+      placeFocusDue();  // typed-ahead keys go to the field the answer gave the focus
       const a = actions[0];
       if (a.scan !== undefined) {
         actions.shift();
@@ -246,6 +247,7 @@
 
   // A key released by the scanner detector as typing: as it would have been handled when typed.
   function typedKey(k) {
+    placeFocusDue();
     if (dialogOpen() || busy()) {
       actions.push({ key: k });
       pump();
@@ -260,6 +262,7 @@
   const scanner = NegozioScanner.create({ onKey: typedKey, onScan: scanned });
 
   function onKeyDown(e) {
+    placeFocusDue();
     const k = keyName(e);
     if (!k) return;
     if ((k.length === 1 || k === 'Enter') && scanner.key(k, e.timeStamp)) {
@@ -663,7 +666,6 @@
     if (titleEl.textContent !== s.title) titleEl.textContent = s.title;
     if (endedEl.hidden !== !s.ended) endedEl.hidden = !s.ended;
     scale = computeScale(s.screen);
-    if (fresh && !s.dialog) focusEarly();
     const visible = s.forms.filter((f) => f.visible);
     visible.forEach((f, z) => drawForm(f, z, fresh));
     const names = new Set(visible.map((f) => f.name));
@@ -676,23 +678,36 @@
     }
     if (fresh) {
       drawDialog(s.dialog);
-      placeServerFocus();
+      focusDue = true;
+      afterPaint(placeFocusDue);
     }
+  }
+
+  // The server's focus is placed once the answer is painted, not while it is drawn: moving
+  // the focus costs the browser a style and layout pass of its own (and more when it comes
+  // after the writes), which would hold the answer back by a millisecond or two. Whatever
+  // the operator does next (a key, a touch) places it first, so nothing goes to the field
+  // that had the focus before.
+  let focusDue = false;
+
+  function placeFocusDue() {
+    if (!focusDue) return;
+    focusDue = false;
+    placeServerFocus();
+  }
+
+  // Runs `fn` after the next frame has been rendered.
+  function afterPaint(fn) {
+    requestAnimationFrame(() => {
+      const ch = new MessageChannel();
+      ch.port1.onmessage = fn;
+      ch.port2.postMessage(null);
+    });
   }
 
   function placeFocus(el) {
     placingFocus = true;
     try { el.focus({ preventScroll: true }); } finally { placingFocus = false; }
-  }
-
-  // The control that gets the focus takes it before anything is drawn when it can (it is on
-  // screen and stays there): a focus after the writes makes the browser style and lay out
-  // the page there and then, in the middle of drawing the answer.
-  function focusEarly() {
-    const el = ctlEls.get(state.focus);
-    if (!el || !el.drawn || document.activeElement === el || !el.isConnected) return;
-    const c = findControl(state.focus);
-    if (el.drawn.visible && el.drawn.enabled && c && c.visible && c.enabled) placeFocus(el);
   }
 
   function placeServerFocus() {
@@ -887,10 +902,12 @@
     start();
   });
   window.addEventListener('keydown', onKeyDown, true);
+  window.addEventListener('pointerdown', placeFocusDue, true);
   // For the browser tests: true once everything the operator did has been sent and drawn
   // (or waits for the answer to a message box).
   window.negozio = {
-    idle: () => !inFlight && !scanner.pending() && (actions.length === 0 || dialogOpen()),
+    idle: () => !inFlight && !scanner.pending() && !focusDue &&
+      (actions.length === 0 || dialogOpen()),
   };
   start();
 })();
