@@ -45,8 +45,13 @@ async function scanOnce(term, a) {
   await wedgeScan(term, a.ean);
   const run = await term.page.waitForFunction(() => window.benchDone, null, { polling: 50 })
     .then((h) => h.jsonValue(), async (err) => {
-      const screen = { code: await term.read('quova02', 'eanw'),
-        description: await term.read('quova02', 'descrw'), dialog: await term.dialog() };
+      const screen = await term.page.evaluate(() => ({
+        focus: document.activeElement && document.activeElement.dataset.control,
+        text: document.activeElement && document.activeElement.value,
+        description: document.querySelector('[data-control="descrw"]')?.value,
+        dialog: document.getElementById('overlay').hidden ? null
+          : document.getElementById('dialog-text').textContent,
+      }));
       throw new Error(`${term.name}: no description for ${a.ean} (${a.desart}): ` +
         `${JSON.stringify(screen)}\n${err.message}`);
     });
