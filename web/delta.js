@@ -3,6 +3,10 @@
 // JSON Patch operations from that answer to the new state, or with the whole state on the first
 // load and whenever the two disagree (an answer was lost). take() turns either into the whole
 // state the renderer draws.
+//
+// A patch copies what it changes instead of changing it in place: every object on the way to
+// a changed value is a new one, every other object is the very one of the previous state. So
+// the renderer tells the controls an answer changed by identity, and redraws only those.
 'use strict';
 
 window.negozioDelta = (() => {
@@ -13,17 +17,28 @@ window.negozioDelta = (() => {
   const pointer = (path) => path.split('/').slice(1)
     .map((p) => p.replace(/~1/g, '/').replace(/~0/g, '~'));
 
-  function applyOp(doc, op) {
+  // `doc` with `op` applied. Objects on the path are copied once per patch (`copied` holds
+  // the copies made so far), so the state of the previous answer is never changed.
+  function applyOp(doc, op, copied) {
     const keys = pointer(op.path);
     if (keys.length === 0) {
       if (op.op === 'remove') throw new Error('remove of the whole state');
       return op.value;
     }
+    const own = (o) => {
+      if (copied.has(o)) return o;
+      const c = Array.isArray(o) ? o.slice() : Object.assign({}, o);
+      copied.add(c);
+      return c;
+    };
+    const root = own(doc);
     const last = keys.pop();
-    let parent = doc;
+    let parent = root;
     for (const k of keys) {
-      parent = parent[Array.isArray(parent) ? Number(k) : k];
-      if (parent === null || typeof parent !== 'object') throw new Error(`no ${op.path}`);
+      const at = Array.isArray(parent) ? Number(k) : k;
+      const child = parent[at];
+      if (child === null || typeof child !== 'object') throw new Error(`no ${op.path}`);
+      parent = parent[at] = own(child);
     }
     if (Array.isArray(parent)) {
       const i = last === '-' ? parent.length : Number(last);
@@ -39,7 +54,7 @@ window.negozioDelta = (() => {
     } else {
       throw new Error(`unknown op ${op.op}`);
     }
-    return doc;
+    return root;
   }
 
   return {
@@ -55,7 +70,10 @@ window.negozioDelta = (() => {
       if (data.patch) {
         if (!held || data.base !== sent) return null;
         try {
-          for (const op of data.patch) held = applyOp(held, op);
+          const copied = new Set();
+          let doc = held;
+          for (const op of data.patch) doc = applyOp(doc, op, copied);
+          held = doc;
         } catch (err) {
           console.warn(`stato non applicabile: ${err.message}`);
           held = null;

@@ -18,6 +18,7 @@
   const formEls = new Map();     // form name -> element
   const ctlEls = new Map();      // "form.control" -> element
   const serverText = new Map();  // "form.control" -> text box content in the last state
+  const formKeys = new Map();    // form -> the keys of its controls drawn last
 
   // Operator input not yet handled, oldest first: {ev} (an event to send) or {key}.
   const actions = [];
@@ -28,6 +29,9 @@
   let placingFocus = false;
   let tabbing = false;
   let changeTimer = 0;
+  // A scan's code shown in its field only if its answer takes longer than this.
+  const ECHO_MS = 120;
+  let echo = null;  // {ev, timer} of the scan in flight
 
   // ---- helpers ----------------------------------------------------------------------------
 
@@ -94,6 +98,7 @@
   // Handles held input in order until a request goes out or a message box waits for its answer.
   function pump() {
     while (!inFlight && actions.length && !dialogOpen()) {
+      placeFocusDue();  // typed-ahead keys go to the field the answer gave the focus
       const a = actions[0];
       if (a.scan !== undefined) {
         actions.shift();
@@ -119,10 +124,10 @@
   }
 
   function dirtyTextBox(ev) {
-    for (const [key, el] of ctlEls) {
-      if (el.dataset.kind !== 'TextBox' || !el.isConnected) continue;
-      if (el.dataset.form === ev.form && el.dataset.control === ev.control) continue;
-      if (serverText.has(key) && el.value !== serverText.get(key)) return el;
+    const own = keyOf(ev.form, ev.control);
+    for (const [key, text] of serverText) {
+      const el = ctlEls.get(key);
+      if (key !== own && el && el.isConnected && el.value !== text) return el;
     }
     return null;
   }
@@ -130,12 +135,18 @@
   async function send(ev) {
     inFlight = true;
     const el = ctlEls.get(keyOf(ev.form, ev.control));
-    // Every event about a text box carries its text as it is now.
-    if (el && el.dataset.kind === 'TextBox' && ev.type !== 'answer') ev.text = el.value;
+    // Every event about a text box carries its text as it is now (a scan carries its code).
+    if (el && el.dataset.kind === 'TextBox' && ev.type !== 'answer' && ev.text === undefined) {
+      ev.text = el.value;
+    }
     ev.seq = ++seq;
     ev.client = client;
     const { status, data } = await apiRetry('POST', '/api/event', ev);
     inFlight = false;
+    if (echo && echo.ev === ev) {
+      clearTimeout(echo.timer);
+      echo = null;
+    }
     if (status === 410) return start();  // the server no longer knows this terminal
     if (data && data.error) console.warn(`evento ${ev.type} su ${ev.form}.${ev.control}: ${data.error}`);
     if (data && data.forms) render(data, true);
@@ -205,16 +216,24 @@
   }
 
   // A scan replaces the whole text of the field that has the focus and is entered there; with
-  // no field to take it, it is set aside.
+  // no field to take it, it is set aside. The code goes to the server before the page draws
+  // anything: drawing it first would make the browser paint a frame while the answer comes,
+  // and the answer, which brings the code back with its article, would wait for that frame.
+  // Only an answer slower than the eye (a weak network) lets the field show the code meanwhile.
   function applyScan(code) {
     const t = focusedTextBox();
     if (!t || t.readOnly || t.disabled || (t.maxLength > 0 && code.length > t.maxLength)) {
       NegozioScanner.setAside('Lettura NON registrata: toccare il campo del codice e ripetere');
       return null;
     }
-    if (document.activeElement !== t) placeFocus(t);
-    t.value = code;
-    return { form: t.dataset.form, control: t.dataset.control, type: 'enter' };
+    const ev = { form: t.dataset.form, control: t.dataset.control, type: 'enter', text: code };
+    const timer = setTimeout(() => {
+      if (!t.isConnected) return;
+      if (document.activeElement !== t) placeFocus(t);
+      t.value = code;
+    }, ECHO_MS);
+    echo = { ev, timer };
+    return ev;
   }
 
   function scanned(code) {
@@ -228,6 +247,7 @@
 
   // A key released by the scanner detector as typing: as it would have been handled when typed.
   function typedKey(k) {
+    placeFocusDue();
     if (dialogOpen() || busy()) {
       actions.push({ key: k });
       pump();
@@ -242,6 +262,7 @@
   const scanner = NegozioScanner.create({ onKey: typedKey, onScan: scanned });
 
   function onKeyDown(e) {
+    placeFocusDue();
     const k = keyName(e);
     if (!k) return;
     if ((k.length === 1 || k === 'Enter') && scanner.key(k, e.timeStamp)) {
@@ -466,54 +487,65 @@
     el.style.fontSize = px((f.size || 8) * 20);  // points -> twips
   }
 
-  function update(el, c, fresh) {
+  // Draws control `c`. `prev` is the same control as last drawn at this scale (null: draw it
+  // whole): only what differs from it is written, since every write makes the browser style
+  // the control again.
+  function update(el, c, fresh, prev) {
     const s = el.style;
-    s.left = px(c.left);
-    s.top = px(c.top);
-    s.width = px(c.width);
-    s.height = px(c.height);
-    s.display = c.visible ? '' : 'none';
-    s.backgroundColor = cssColour(c.back);
-    s.color = cssColour(c.fore);
-    font(el, c.font);
-    el.dataset.disabled = c.enabled ? '0' : '1';
-    if ('touchable' in c) el.dataset.touchable = c.touchable ? '1' : '0';
-    if ('disabled' in el) el.disabled = !c.enabled;
+    const changed = (...keys) => !prev || keys.some((k) => prev[k] !== c[k]);
+    if (changed('left', 'top', 'width', 'height')) {
+      s.left = px(c.left);
+      s.top = px(c.top);
+      s.width = px(c.width);
+      s.height = px(c.height);
+    }
+    if (changed('visible')) s.display = c.visible ? '' : 'none';
+    if (changed('back')) s.backgroundColor = cssColour(c.back);
+    if (changed('fore')) s.color = cssColour(c.fore);
+    if (changed('font')) font(el, c.font);
+    if (changed('enabled')) {
+      el.dataset.disabled = c.enabled ? '0' : '1';
+      if ('disabled' in el) el.disabled = !c.enabled;
+    }
+    if ('touchable' in c && changed('touchable')) el.dataset.touchable = c.touchable ? '1' : '0';
     switch (c.kind) {
       case 'Button':
-        if (el.textContent !== c.caption) el.textContent = c.caption;
+      case 'Label':
+        if (changed('caption') && el.textContent !== c.caption) el.textContent = c.caption;
         break;
       case 'PictureButton':
       case 'Picture':
-        drawPicture(el, c.picture, c.caption);
-        break;
-      case 'Label':
-        if (el.textContent !== c.caption) el.textContent = c.caption;
+        if (changed('picture', 'caption')) drawPicture(el, c.picture, c.caption);
         break;
       case 'TextBox':
         // Only a fresh state from the server rewrites the text: drawing again for a new size
         // must not undo what the operator has typed since.
         if (fresh && el.value !== c.text) el.value = c.text;
-        el.readOnly = !!c.locked;
-        if ((c.hint || '') !== el.placeholder) el.placeholder = c.hint || '';
-        if (c.maxLength > 0) el.maxLength = c.maxLength;
-        else el.removeAttribute('maxlength');
+        if (changed('locked')) el.readOnly = !!c.locked;
+        if (changed('hint') && (c.hint || '') !== el.placeholder) el.placeholder = c.hint || '';
+        if (changed('maxLength')) {
+          if (c.maxLength > 0) el.maxLength = c.maxLength;
+          else el.removeAttribute('maxlength');
+        }
         break;
       case 'CheckBox':
-        el.firstChild.checked = !!c.checked;
-        el.lastChild.textContent = c.caption;
+        if (changed('checked')) el.firstChild.checked = !!c.checked;
+        if (changed('caption')) el.lastChild.textContent = c.caption;
         break;
       case 'Frame':
-        el.firstChild.textContent = c.caption;
-        el.firstChild.style.display = c.caption ? '' : 'none';
+        if (changed('caption')) {
+          el.firstChild.textContent = c.caption;
+          el.firstChild.style.display = c.caption ? '' : 'none';
+        }
         break;
-      case 'ProgressBar': {
-        const span = Math.max(1, c.max - c.min);
-        el.firstChild.style.width = `${(100 * (c.value - c.min)) / span}%`;
+      case 'ProgressBar':
+        if (changed('min', 'max', 'value')) {
+          const span = Math.max(1, c.max - c.min);
+          el.firstChild.style.width = `${(100 * (c.value - c.min)) / span}%`;
+        }
         break;
-      }
       case 'Grid':
-        drawGrid(el, c);
+        if (changed('grid')) drawGrid(el, c);
         break;
       default:
         break;
@@ -545,9 +577,9 @@
     const room = screenWidth / scale;
     const right = Math.min(room, Math.max(f.width, ...f.controls
       .filter((c) => !c.parent && c.visible).map((c) => c.left + c.width)));
-    el.style.width = px(right);
-    el.style.height = px(bottom);
-    el.style.zIndex = String(z + 1);
+    setStyle(el, 'width', px(right));
+    setStyle(el, 'height', px(bottom));
+    setStyle(el, 'zIndex', String(z + 1));
     el.classList.toggle('active', state.active === f.name);
     // Panels exist before the controls inside them; every control is then placed in the
     // order the screen declares it, which is also the order it is drawn in (a panel
@@ -567,16 +599,25 @@
       }
       const parent = c.parent ? ctlEls.get(keyOf(f.name, c.parent)) : el;
       if (cel.parentNode !== (parent || el)) (parent || el).append(cel);
-      update(cel, c, fresh);
+      // An answer carries new objects only for the controls it changed (see delta.js): the
+      // others are left as drawn, so the browser has nothing to style, lay out or paint again.
+      if (cel.drawn !== c || cel.drawnScale !== scale) {
+        update(cel, c, fresh, cel.drawnScale === scale ? cel.drawn : null);
+        cel.drawn = c;
+        cel.drawnScale = scale;
+      } else if (fresh && c.kind === 'TextBox' && cel.value !== c.text) {
+        cel.value = c.text;  // the server's text over what was shown meanwhile
+      }
       if (c.kind === 'TextBox' && fresh) serverText.set(key, c.text);
     }
-    for (const [key, cel] of ctlEls) {
-      if (cel.dataset.form === f.name && !seen.has(key)) dropControl(key, cel);
+    for (const key of formKeys.get(f.name) || []) {
+      if (!seen.has(key)) dropControl(key, ctlEls.get(key));
     }
+    formKeys.set(f.name, seen);
   }
 
   function dropControl(key, el) {
-    el.remove();
+    if (el) el.remove();
     ctlEls.delete(key);
     serverText.delete(key);
   }
@@ -592,22 +633,38 @@
     return frames.sort((a, b) => depth(a) - depth(b));
   }
 
-  // Read once per drawing, before any control moves: reading it between writes would make
-  // the browser lay the page out again each time.
-  let screenWidth = 0;
+  // The size of the drawing area, kept up to date by the browser after each layout (a resize,
+  // a scroll bar coming or going) instead of read while an answer is drawn: a read after the
+  // first write would make the browser lay the page out there and then.
+  let areaWidth = 0;
+  let areaHeight = 0;
+  new ResizeObserver(() => {
+    areaWidth = screenEl.clientWidth;
+    areaHeight = screenEl.clientHeight;
+  }).observe(screenEl);
+  let screenWidth = 0;  // the width the forms were last drawn for
 
   function computeScale(screen) {
-    const w = screenEl.clientWidth || window.innerWidth;
+    if (!areaWidth || !areaHeight) {
+      areaWidth = screenEl.clientWidth;
+      areaHeight = screenEl.clientHeight;
+    }
+    const w = areaWidth || window.innerWidth;
     screenWidth = w;
-    const h = screenEl.clientHeight || window.innerHeight;
+    const h = areaHeight || window.innerHeight;
     return Math.min(w / screen.width, h / screen.height);
+  }
+
+  // Writes a style property only when it changes.
+  function setStyle(el, prop, value) {
+    if (el.style[prop] !== value) el.style[prop] = value;
   }
 
   function render(s, fresh) {
     state = s;
-    document.title = s.title;
+    if (document.title !== s.title) document.title = s.title;
     if (titleEl.textContent !== s.title) titleEl.textContent = s.title;
-    endedEl.hidden = !s.ended;
+    if (endedEl.hidden !== !s.ended) endedEl.hidden = !s.ended;
     scale = computeScale(s.screen);
     const visible = s.forms.filter((f) => f.visible);
     visible.forEach((f, z) => drawForm(f, z, fresh));
@@ -616,12 +673,36 @@
       if (names.has(name)) continue;
       el.remove();
       formEls.delete(name);
-      for (const [key, cel] of ctlEls) if (cel.dataset.form === name) dropControl(key, cel);
+      for (const key of formKeys.get(name) || []) dropControl(key, ctlEls.get(key));
+      formKeys.delete(name);
     }
     if (fresh) {
       drawDialog(s.dialog);
-      placeServerFocus();
+      focusDue = true;
+      afterPaint(placeFocusDue);
     }
+  }
+
+  // The server's focus is placed once the answer is painted, not while it is drawn: moving
+  // the focus costs the browser a style and layout pass of its own (and more when it comes
+  // after the writes), which would hold the answer back by a millisecond or two. Whatever
+  // the operator does next (a key, a touch) places it first, so nothing goes to the field
+  // that had the focus before.
+  let focusDue = false;
+
+  function placeFocusDue() {
+    if (!focusDue) return;
+    focusDue = false;
+    placeServerFocus();
+  }
+
+  // Runs `fn` after the next frame has been rendered.
+  function afterPaint(fn) {
+    requestAnimationFrame(() => {
+      const ch = new MessageChannel();
+      ch.port1.onmessage = fn;
+      ch.port2.postMessage(null);
+    });
   }
 
   function placeFocus(el) {
@@ -638,12 +719,15 @@
       }
       return;
     }
-    placeFocus(el);
+    if (document.activeElement !== el) placeFocus(el);
     if (el.dataset.kind === 'TextBox') {
       const c = findControl(state.focus);
       if (c) {
         const start = Math.min(c.selStart || 0, el.value.length);
-        el.setSelectionRange(start, Math.min(el.value.length, start + (c.selLength || 0)));
+        const end = Math.min(el.value.length, start + (c.selLength || 0));
+        if (el.selectionStart !== start || el.selectionEnd !== end) {
+          el.setSelectionRange(start, end);
+        }
       }
     }
   }
@@ -745,7 +829,7 @@
   // Drawn from every fresh state: while a box is up nothing is sent, so a fresh state that
   // still has one carries the next box in the queue.
   function drawDialog(d) {
-    overlayEl.hidden = !d;
+    if (overlayEl.hidden !== !d) overlayEl.hidden = !d;
     if (!d) return;
     // Touches made while the screen was busy went to a window that the box now blocks; keys
     // stay held for the field that has the focus once the box is answered.
@@ -818,10 +902,12 @@
     start();
   });
   window.addEventListener('keydown', onKeyDown, true);
+  window.addEventListener('pointerdown', placeFocusDue, true);
   // For the browser tests: true once everything the operator did has been sent and drawn
   // (or waits for the answer to a message box).
   window.negozio = {
-    idle: () => !inFlight && !scanner.pending() && (actions.length === 0 || dialogOpen()),
+    idle: () => !inFlight && !scanner.pending() && !focusDue &&
+      (actions.length === 0 || dialogOpen()),
   };
   start();
 })();

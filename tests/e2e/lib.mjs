@@ -46,17 +46,19 @@ function waitForUrl(proc, log) {
 export class Terminal {
   // A terminal on a fresh demo store. `name` names the screenshot folder. With `accounts`
   // ([[NAME, PIN], ...]) the store's tablets are registered and the server serves them all
-  // (each page logs in with loginAs()); otherwise it serves the one open `terminal`.
-  static async start(name, { terminal = 'TERM2', viewport = LANDSCAPE, accounts = null } = {}) {
+  // (each page logs in with loginAs()); otherwise it serves the one open `terminal`. `bin`:
+  // another build of the program (a benchmark compares two).
+  static async start(name,
+    { terminal = 'TERM2', viewport = LANDSCAPE, accounts = null, bin = BIN } = {}) {
     const t = new Terminal(name);
     t.dir = mkdtempSync(path.join(os.tmpdir(), 'negozio-e2e-'));
     t.data = path.join(t.dir, 'store');
-    execFileSync(BIN, ['init', '--demo', t.data], { stdio: 'pipe' });
+    execFileSync(bin, ['init', '--demo', t.data], { stdio: 'pipe' });
     for (const [account, pin] of accounts || []) {
-      execFileSync(BIN, ['terminal', 'add', account, '--data', t.data, '--pin', pin],
+      execFileSync(bin, ['terminal', 'add', account, '--data', t.data, '--pin', pin],
         { stdio: 'pipe' });
     }
-    t.server = spawn(BIN, ['serve', '--data', t.data, '--listen', '127.0.0.1:0',
+    t.server = spawn(bin, ['serve', '--data', t.data, '--listen', '127.0.0.1:0',
       ...(accounts ? [] : ['--terminal', terminal])], { stdio: ['ignore', 'pipe', 'pipe'] });
     t.url = await waitForUrl(t.server, t.serverLog);
     await t.launch(viewport);

@@ -137,3 +137,29 @@ test('a scan in the quantity field gets the quantity message and nothing grows',
   assert.deepEqual(term.pageErrors, []);
 });
 
+
+// A scan is sent before the page draws it, so the answer paints the code and its article in
+// one frame. On a weak network the operator still sees the code in the field while waiting,
+// and the answer then puts the server's text and the article there.
+test('a scan with a slow answer shows its code meanwhile, then the article', async (t) => {
+  const term = await Terminal.start('scan-slow-answer');
+  t.after(() => term.close());
+  await openOrderScreen(term);
+  const [a] = articles(term.data, 1);
+  let release;
+  const held = new Promise((r) => { release = r; });
+  await term.page.route('**/api/event', async (route) => {
+    if (route.request().postDataJSON().text === a.ean) await held;
+    await route.continue();
+  });
+  await wedgeScan(term, a.ean);
+  await term.page.waitForFunction((ean) =>
+    document.querySelector('[data-form="quova02"][data-control="eanw"]').value === ean, a.ean,
+  { timeout: 5000 });
+  assert.equal(await term.read('quova02', 'descrw'), '', 'no article before the answer');
+  release();
+  await term.settled();
+  assert.equal(await term.read('quova02', 'eanw'), a.ean);
+  assert.equal(await term.read('quova02', 'descrw'), a.desart);
+  assert.deepEqual(term.pageErrors, []);
+});
