@@ -1,10 +1,13 @@
 // SQLite behind the connection interface: one file per database, WAL journal, busy
 // timeout so that several terminals can write the shared back-office file.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -332,6 +335,24 @@ class SqliteConnection : public Connection {
     if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
   }
   bool inTransaction() const override { return depth_ > 0; }
+
+  // The commits are in the write-ahead log, which is written but not forced at each commit;
+  // once copied back into the file they are on disk already (a checkpoint forces the file
+  // before the log starts again). A log that is not there was copied back and removed.
+  void forceCommitted() override {
+    if (!shared_) return;
+    const std::string log = file_.string() + "-wal";
+    const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return;
+      throw DatabaseError("Impossibile aprire il registro " + log + ": " + std::strerror(errno));
+    }
+    const int err = ::fdatasync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (err != 0)
+      throw DatabaseError("Impossibile scrivere su disco il registro " + log + ": " +
+                          std::strerror(err));
+  }
 
   // Asked on every table open (several per scan): kept until the schema changes.
   std::vector<std::string> columns(std::string_view table) override {
