@@ -1,5 +1,11 @@
 #include "transfer/pubblicazione.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <system_error>
 
@@ -73,6 +79,34 @@ std::string nomeBreve(const std::string& windowsName) {
 fs::path temporaneoDi(const Registrata& r, const platform::DataRoot& root) {
   return root.resolve(r.file).parent_path() / r.temporaneo;
 }
+
+// Held by whoever completes publications of a database, before its write lock if it takes
+// that too: completing one is a sequence of file operations that two terminals must not
+// interleave, and it need not make the tablets saving lines wait. A lock on a file beside the
+// database, so that it holds across processes (a second server, a terminal of its own) and
+// between the sessions of one server alike, and goes with a process that is killed.
+class TurnoPubblicazioni {
+ public:
+  explicit TurnoPubblicazioni(const data::Connection& c) {
+    const fs::path file = c.file();
+    const fs::path path = file.parent_path() / ("." + file.filename().string() + ".pubblicazioni");
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+      throw FileError("Impossibile aprire " + path.string() + ": " + std::strerror(errno));
+    while (::flock(fd_, LOCK_EX) != 0)
+      if (errno != EINTR) {
+        const int err = errno;
+        ::close(fd_);
+        throw FileError("Impossibile bloccare " + path.string() + ": " + std::strerror(err));
+      }
+  }
+  ~TurnoPubblicazioni() { ::close(fd_); }  // releases the lock
+  TurnoPubblicazioni(const TurnoPubblicazioni&) = delete;
+  TurnoPubblicazioni& operator=(const TurnoPubblicazioni&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 // Gives a recorded file its final name. Safe to repeat after a stop at any instant: until
 // the rename the temporary file exists, so whatever carries the final name then is an
@@ -154,11 +188,13 @@ std::optional<Pubblicato> completaPubblicazione(data::Database& db, const platfo
     c.forceCommitted();
     suDisco = platform::forceToDisk(temporaneoDi(r.front(), root));
   }
-  // The write lock: a publication is completed once, by one terminal.
-  data::Transaction tx(c);
+  // A publication is completed once, by one terminal; the file takes its name outside the
+  // write lock, which is needed only to drop the record.
+  const TurnoPubblicazioni turno(c);
   const std::vector<Registrata> r = registrate(c, id);
   if (r.empty()) return std::nullopt;
   Pubblicato esito = completa(r.front(), root, suDisco);
+  data::Transaction tx(c);
   elimina(c, id);
   tx.commit();
   return esito;
@@ -170,6 +206,7 @@ namespace {
 Ripresa riprendi(data::Database& db, const platform::DataRoot& root,
                  const std::vector<std::string>& cartelle, bool pulisci) {
   data::Connection& c = db.connection();
+  const TurnoPubblicazioni turno(c);
   data::Transaction tx(c);
   Ripresa out;
   std::set<fs::path> folders;

@@ -65,8 +65,9 @@ PubblicazionePreparata preparaPubblicazione(data::Database& db, const platform::
                                             const std::vector<std::string>& lines);
 
 // After the commit: the commit and the file are forced to disk, then the file takes its final
-// name and the record goes, in one short transaction of its own. nullopt when the record is gone
-// (another terminal completed it).
+// name and the record goes, in one short transaction of its own. Completers of one database
+// take turns on a lock of their own, so that the file's name is given outside the write lock.
+// nullopt when the record is gone (another terminal completed it).
 std::optional<Pubblicato> completaPubblicazione(data::Database& db, const platform::DataRoot& root,
                                                 int64_t id);
 

@@ -14,7 +14,9 @@
 #include <future>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/connection.h"
@@ -250,6 +252,25 @@ TEST_F(PubblicazioneTest, BeforeAConfirmationOnlyARecordedPublicationTakesTheLoc
   EXPECT_EQ(recorded(), 0);
   EXPECT_EQ(completaPubblicazione(*db_, root_, p.id), std::nullopt);
   EXPECT_TRUE(completaInSospeso(*db_, root_).completate.empty());
+}
+
+// After the commit the file takes its name while another tablet holds the write lock; only
+// dropping the record waits for it.
+TEST_F(PubblicazioneTest, TheFileTakesItsNameWithoutWaitingForOtherWriters) {
+  const PubblicazionePreparata p = prepare(true);
+  data::Engine altro;
+  auto db = altro.open(dir_ / "c/vovezavazud/dati.sqlite");
+  std::optional<data::Transaction> scrive(std::in_place, db->connection());
+  auto done =
+      std::async(std::launch::async, [&] { return completaPubblicazione(*db_, root_, p.id); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!fs::exists(file()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(read(file()), kBytes);
+  scrive.reset();
+  ASSERT_TRUE(done.get());
+  EXPECT_EQ(recorded(), 0);
+  EXPECT_EQ(listing(), "TERM2_ORD_NUOVO_15_NEGOZIO.txt ");
 }
 
 // A database made before the bookkeeping table existed gets it with its first publication.
