@@ -346,6 +346,19 @@ int main(int argc, char** argv) {
   double rate = 2.0;
   fs::path store = fs::temp_directory_path() / "negozio-load-store";
   std::string negozio = (fs::path(argv[0]).parent_path().parent_path() / "negozio").string();
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::printf(
+          "load_bench [--terminals N] [--seconds S] [--articles A] [--scans-per-second R]\n"
+          "           [--store DIR] [--negozio PATH]\n"
+          "Replays a busy hour on one `negozio serve` over loopback: N tablets (100), each with\n"
+          "its terminal account, scanning R articles a second (2) with quantities, searching,\n"
+          "confirming once a minute, for S seconds (300). DIR (%s) is made with a demo store\n"
+          "of A articles (200000) when missing and reused afterwards; PATH is the server\n"
+          "(the negozio beside this program's folder).\n",
+          (fs::temp_directory_path() / "negozio-load-store").c_str());
+      return 0;
+    }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--terminals") terminals = std::atoi(argv[i + 1]);
