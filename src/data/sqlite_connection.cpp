@@ -4,14 +4,15 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -44,30 +45,40 @@ class WriteTurn {
  public:
   bool take() {
     std::unique_lock lock(m_);
-    const uint64_t mine = next_++;
-    waiting_.insert(mine);
-    const bool got = free_.wait_for(lock, std::chrono::milliseconds(kBusyTimeoutMs),
-                                    [&] { return !busy_ && *waiting_.begin() == mine; });
-    waiting_.erase(mine);
-    if (got) busy_ = true;
-    // The next in line may be free to go now that this one left the queue.
-    if (!got) free_.notify_all();
-    return got;
+    if (!busy_ && queue_.empty()) {
+      busy_ = true;
+      return true;
+    }
+    // Each waits on its own signal and is woken alone when its turn comes: a hundred tablets
+    // woken at every turn for one to go would keep the processor busy for nothing.
+    Waiter me;
+    queue_.push_back(&me);
+    if (me.signal.wait_for(lock, std::chrono::milliseconds(kBusyTimeoutMs),
+                           [&] { return me.turn; }))
+      return true;  // handed over by give(): busy_ stayed set
+    queue_.erase(std::find(queue_.begin(), queue_.end(), &me));
+    return false;
   }
   void give() {
-    {
-      std::lock_guard lock(m_);
+    std::lock_guard lock(m_);
+    if (queue_.empty()) {
       busy_ = false;
+      return;
     }
-    free_.notify_all();
+    Waiter* next = queue_.front();
+    queue_.pop_front();
+    next->turn = true;
+    next->signal.notify_one();
   }
 
  private:
+  struct Waiter {
+    std::condition_variable signal;
+    bool turn = false;
+  };
   std::mutex m_;
-  std::condition_variable free_;
   bool busy_ = false;
-  uint64_t next_ = 0;
-  std::set<uint64_t> waiting_;
+  std::deque<Waiter*> queue_;  // oldest first
 };
 
 // Copies the write-ahead log back into the file on a thread of its own. SQLite would do it
