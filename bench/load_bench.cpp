@@ -344,8 +344,33 @@ std::pair<long, double> linesInStore(const fs::path& store) {
 int main(int argc, char** argv) {
   int terminals = 100, seconds = 300, articles = 200000;
   double rate = 2.0;
+  bool searches = true;
   fs::path store = fs::temp_directory_path() / "negozio-load-store";
   std::string negozio = (fs::path(argv[0]).parent_path().parent_path() / "negozio").string();
+  for (int i = 1; i < argc; ++i) {
+    // Scans and confirmations alone: what the writers do to each other, without the searches'
+    // load on the processor.
+    if (std::string(argv[i]) == "--no-searches") {
+      searches = false;
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      --i;
+      continue;
+    }
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::printf(
+          "load_bench [--terminals N] [--seconds S] [--articles A] [--scans-per-second R]\n"
+          "           [--store DIR] [--negozio PATH] [--no-searches]\n"
+          "Replays a busy hour on one `negozio serve` over loopback: N tablets (100), each with\n"
+          "its terminal account, scanning R articles a second (2) with quantities, searching,\n"
+          "confirming once a minute, for S seconds (300). DIR (%s) is made with a demo store\n"
+          "of A articles (200000) when missing and reused afterwards; PATH is the server\n"
+          "(the negozio beside this program's folder). --no-searches: scans and confirmations "
+          "only.\n",
+          (fs::temp_directory_path() / "negozio-load-store").c_str());
+      return 0;
+    }
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--terminals") terminals = std::atoi(argv[i + 1]);
@@ -435,7 +460,7 @@ int main(int argc, char** argv) {
         if (now >= nextConfirm) {
           t.confirm();
           nextConfirm += std::chrono::seconds(60);
-        } else if (now >= nextSearch) {
+        } else if (searches && now >= nextSearch) {
           t.search(parts[rng() % 8]);
           nextSearch += std::chrono::seconds(10 + rng() % 10);
         } else {
@@ -453,12 +478,16 @@ int main(int argc, char** argv) {
 
   const auto [after, colliAfter] = linesInStore(store);
   std::vector<double> all, others;
+  // Others' requests during a confirmation by kind: a line saved waits for the confirmation's
+  // write lock, a description search does not.
+  std::map<std::string, std::vector<double>> othersByKind;
   for (const Sample& s : totals.samples) {
     if (s.start < startedAt) continue;
     all.push_back(s.ms);
     for (const Window& w : totals.confirmations)
       if (w.terminal != s.terminal && s.start >= w.from && s.start <= w.to) {
         others.push_back(s.ms);
+        othersByKind[s.what.empty() ? "answer" : s.what].push_back(s.ms);
         break;
       }
   }
@@ -486,6 +515,10 @@ int main(int argc, char** argv) {
   }
   std::printf("others' requests during a confirmation %zu: median %.2f ms  p99 %.2f ms\n",
               others.size(), percentile(others, 0.5), percentile(others, 0.99));
+  for (const char* what : {"Command5", "eanw", "quanw", "tastoCerca"})
+    if (const auto k = othersByKind.find(what); k != othersByKind.end())
+      std::printf("  %-14s %7zu: median %7.2f ms  p99 %8.2f ms\n", what, k->second.size(),
+                  percentile(k->second, 0.5), percentile(k->second, 0.99));
   std::printf("errors %ld (no answer %ld), forced re-logins %ld\n", totals.errors.load(),
               totals.transportErrors.load(), totals.relogins.load());
   std::printf("lines acknowledged %ld (%ld packs), searches %ld, confirmations %ld (%zu tried)\n",

@@ -58,6 +58,11 @@ class Connection {
   virtual void commit() = 0;
   virtual void rollback() = 0;
   virtual bool inTransaction() const = 0;
+  // Forces the transactions committed so far to disk. A commit is ordered but not waited for
+  // (a power cut may lose the last ones, never part of one), which is enough until something
+  // outside the database, such as a file given its final name, stands on a commit. Call it
+  // outside a transaction: it holds no lock.
+  virtual void forceCommitted() = 0;
 
   // Names of the columns of a table, in stored order (empty when the table does not exist).
   virtual std::vector<std::string> columns(std::string_view table) = 0;

@@ -1,13 +1,19 @@
 // SQLite behind the connection interface: one file per database, WAL journal, busy
 // timeout so that several terminals can write the shared back-office file.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "basic/errors.h"
@@ -25,47 +31,142 @@ constexpr int kBusyTimeoutMs = 10000;
   throw DatabaseError(msg);
 }
 
+sqlite3* openFile(const std::filesystem::path& file, int flags);
+
 // The connections of one process to one file take turns to write. A server holds a session
 // per tablet, all writing the same store file: each waits here and starts the moment the
 // previous transaction ends, where SQLite's busy timeout would have it sleep and try again
-// (up to a tenth of a second at a time) while others slip in. The wait is bounded by the
-// same timeout, after which SQLite's own waiting decides, so this can never hang a writer
-// (other processes, or two files taken in different orders, are left to SQLite).
+// (up to a tenth of a second at a time) while others slip in. Turns go in the order they were
+// asked for, so a tablet saving a line is never overtaken again and again by later ones. The
+// wait is bounded by the same timeout, after which SQLite's own waiting decides, so this can
+// never hang a writer (other processes, or two files taken in different orders, are left to
+// SQLite).
 class WriteTurn {
  public:
   bool take() {
     std::unique_lock lock(m_);
-    if (!free_.wait_for(lock, std::chrono::milliseconds(kBusyTimeoutMs), [&] { return !busy_; }))
-      return false;
-    busy_ = true;
-    return true;
+    if (!busy_ && queue_.empty()) {
+      busy_ = true;
+      return true;
+    }
+    // Each waits on its own signal and is woken alone when its turn comes: a hundred tablets
+    // woken at every turn for one to go would keep the processor busy for nothing.
+    Waiter me;
+    queue_.push_back(&me);
+    if (me.signal.wait_for(lock, std::chrono::milliseconds(kBusyTimeoutMs),
+                           [&] { return me.turn; }))
+      return true;  // handed over by give(): busy_ stayed set
+    queue_.erase(std::find(queue_.begin(), queue_.end(), &me));
+    return false;
   }
   void give() {
-    {
-      std::lock_guard lock(m_);
+    std::lock_guard lock(m_);
+    if (queue_.empty()) {
       busy_ = false;
+      return;
     }
-    free_.notify_one();
+    Waiter* next = queue_.front();
+    queue_.pop_front();
+    next->turn = true;
+    next->signal.notify_one();
   }
 
-  static std::shared_ptr<WriteTurn> of(const std::filesystem::path& file) {
+ private:
+  struct Waiter {
+    std::condition_variable signal;
+    bool turn = false;
+  };
+  std::mutex m_;
+  bool busy_ = false;
+  std::deque<Waiter*> queue_;  // oldest first
+};
+
+// Copies the write-ahead log back into the file on a thread of its own. SQLite would do it
+// inside the commit that fills the log past its mark, with two forced writes to disk, and the
+// tablet whose line happened to be that commit would wait for them (and so would every writer
+// queued behind it). A passive checkpoint never blocks readers or writers.
+class Checkpointer {
+ public:
+  explicit Checkpointer(std::filesystem::path file) : file_(std::move(file)) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  // Called after a commit left `pages` pages in the log.
+  void committed(int pages) {
+    if (pages < kPages) return;
+    std::lock_guard lock(m_);
+    requested_ = true;
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    wake_.notify_one();
+  }
+
+  // The log size from which a checkpoint is asked for: SQLite's own default mark.
+  static constexpr int kPages = 1000;
+
+ private:
+  void run() {
+    sqlite3* db = nullptr;
+    try {
+      db = openFile(file_, SQLITE_OPEN_READWRITE);
+    } catch (const std::exception&) {
+      // Without its own connection it leaves the log to grow until the last connection of
+      // the file closes, which checkpoints it.
+      return;
+    }
+    // A connection learns that the file keeps a log only once it has read it.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    std::unique_lock lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || requested_; });
+      if (stop_) break;
+      requested_ = false;
+      lock.unlock();
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close_v2(db);
+  }
+
+  std::filesystem::path file_;
+  std::mutex m_;
+  std::condition_variable wake_;
+  bool requested_ = false, stop_ = false;
+  std::thread thread_;
+};
+
+// What the connections of one process to one file share.
+struct SharedFile {
+  explicit SharedFile(const std::filesystem::path& file) : checkpointer(file) {}
+  WriteTurn turn;
+  Checkpointer checkpointer;
+
+  static std::shared_ptr<SharedFile> of(const std::filesystem::path& file) {
     static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<WriteTurn>> turns;
+    static std::map<std::string, std::weak_ptr<SharedFile>> files;
     std::lock_guard lock(mutex);
     std::error_code ec;
     auto key = std::filesystem::weakly_canonical(file, ec).string();
     if (ec) key = file.lexically_normal().string();
-    auto& slot = turns[key];
-    auto turn = slot.lock();
-    if (!turn) slot = turn = std::make_shared<WriteTurn>();
-    return turn;
+    auto& slot = files[key];
+    auto shared = slot.lock();
+    if (!shared) slot = shared = std::make_shared<SharedFile>(file);
+    return shared;
   }
-
- private:
-  std::mutex m_;
-  std::condition_variable free_;
-  bool busy_ = false;
 };
+
+int walCommitted(void* shared, sqlite3*, const char*, int pages) {
+  static_cast<SharedFile*>(shared)->checkpointer.committed(pages);
+  return SQLITE_OK;
+}
 
 class SqliteStatement : public Statement {
  public:
@@ -159,6 +260,11 @@ class SqliteConnection : public Connection {
     // Room for the indexes of a large article master: the import and the confirmations
     // touch them at random.
     exec("PRAGMA cache_size=-65536");
+    // A database in memory is this connection's alone.
+    if (!file_.empty() && file_ != ":memory:") {
+      shared_ = SharedFile::of(file_);
+      sqlite3_wal_hook(db_, walCommitted, shared_.get());
+    }
   }
   ~SqliteConnection() override {
     endTurn();
@@ -207,9 +313,7 @@ class SqliteConnection : public Connection {
 
   void begin() override {
     if (depth_++ == 0) {
-      // A database in memory is this connection's alone.
-      if (!turn_ && !file_.empty() && file_ != ":memory:") turn_ = WriteTurn::of(file_);
-      holdsTurn_ = turn_ && turn_->take();
+      holdsTurn_ = shared_ && shared_->turn.take();
       try {
         // IMMEDIATE takes the write lock at once, so two terminals confirming together
         // queue on the busy timeout instead of failing half-way.
@@ -249,6 +353,24 @@ class SqliteConnection : public Connection {
   }
   bool inTransaction() const override { return depth_ > 0; }
 
+  // The commits are in the write-ahead log, which is written but not forced at each commit;
+  // once copied back into the file they are on disk already (a checkpoint forces the file
+  // before the log starts again). A log that is not there was copied back and removed.
+  void forceCommitted() override {
+    if (!shared_) return;
+    const std::string log = file_.string() + "-wal";
+    const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return;
+      throw DatabaseError("Impossibile aprire il registro " + log + ": " + std::strerror(errno));
+    }
+    const int err = ::fdatasync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (err != 0)
+      throw DatabaseError("Impossibile scrivere su disco il registro " + log + ": " +
+                          std::strerror(err));
+  }
+
   // Asked on every table open (several per scan): kept until the schema changes.
   std::vector<std::string> columns(std::string_view table) override {
     std::string t(table);
@@ -278,13 +400,13 @@ class SqliteConnection : public Connection {
   sqlite3* db_;
   std::unordered_map<std::string, std::shared_ptr<SqliteStatement>> cache_;
   void endTurn() {
-    if (holdsTurn_) turn_->give();
+    if (holdsTurn_) shared_->turn.give();
     holdsTurn_ = false;
   }
 
   int depth_ = 0;
   bool failed_ = false;
-  std::shared_ptr<WriteTurn> turn_;
+  std::shared_ptr<SharedFile> shared_;
   bool holdsTurn_ = false;
   std::unordered_map<std::string, std::vector<std::string>> columns_;
 };

@@ -235,7 +235,7 @@ fs::path writeLinesTemporary(const fs::path& file, const std::vector<std::string
   return writeTemporary(file, encodeLines(lines));
 }
 
-fs::path writeTemporary(const fs::path& file, std::string_view bytes) {
+fs::path writeTemporary(const fs::path& file, std::string_view bytes, bool forced) {
   // A leading dot keeps the half-written file out of folder listings and patterns.
   fs::path temporary;
   int fd = -1;
@@ -247,13 +247,25 @@ fs::path writeTemporary(const fs::path& file, std::string_view bytes) {
       failErrno("Impossibile scrivere il file", file);
   }
   int err = writeAll(fd, bytes);
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (err == 0 && forced && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
     ::unlink(temporary.c_str());
     fail("Impossibile scrivere il file", file, err);
   }
   return temporary;
+}
+
+bool forceToDisk(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return false;
+    failErrno("Impossibile scrivere il file", file);
+  }
+  const int err = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  if (err != 0) fail("Impossibile scrivere il file", file, err);
+  return true;
 }
 
 bool isTemporaryName(std::string_view name) {

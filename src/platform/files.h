@@ -41,9 +41,13 @@ void appendLines(const std::filesystem::path& file, const std::vector<std::strin
 std::filesystem::path writeLinesTemporary(const std::filesystem::path& file,
                                           const std::vector<std::string>& lines);
 void commitFile(const std::filesystem::path& temporary, const std::filesystem::path& file);
-// Writes `bytes` as they are to a new temporary file beside `file`, forced to disk. Its name
-// is hidden (a leading dot) and recognised by isTemporaryName().
-std::filesystem::path writeTemporary(const std::filesystem::path& file, std::string_view bytes);
+// Writes `bytes` as they are to a new temporary file beside `file`, forced to disk unless
+// `forced` is false (the caller forces it later with forceToDisk()). Its name is hidden (a
+// leading dot) and recognised by isTemporaryName().
+std::filesystem::path writeTemporary(const std::filesystem::path& file, std::string_view bytes,
+                                     bool forced = true);
+// Forces the content of a file written earlier to disk. false when there is no such file.
+bool forceToDisk(const std::filesystem::path& file);
 // Whether a folder entry is a temporary file written by writeTemporary() or
 // writeLinesTemporary(): ".<name>.tmp-" followed by twelve hexadecimal digits.
 bool isTemporaryName(std::string_view name);

@@ -151,14 +151,12 @@ void Cnford::dopoLeRighe(bool nuovo) {
   if (nuovo) svuotaPesi();
 }
 
-// The running weights of this terminal start again with the next order.
+// The running weights of this terminal start again with the next order. One statement, not
+// a loop over the rows: it runs inside the write lock the other tablets wait for.
 void Cnford::svuotaPesi() {
   const Modulo1& m = modulo1();
-  pesip.setDatabase(m.dbTerminale);
-  pesip.recordSource = "SELECT * FROM  pesoprodotti WHERE mid(operatore,1,5) = '" +
-                       data::sqlEscape(text::left(m.nomeUtente, 5)) + "'";
-  pesip.refresh();
-  for (data::Recordset& rs = pesip.recordset(); !rs.eof(); rs.moveNext()) rs.del();
+  terminale()->execute("DELETE FROM pesoprodotti WHERE mid(operatore,1,5) = '" +
+                       data::sqlEscape(text::left(m.nomeUtente, 5)) + "'");
 }
 
 // The screen stays open; only closing and opening it again offers a new confirmation.

@@ -30,7 +30,6 @@ class Cnford : public Conferma {
                                       const std::string& descCliente);
 
   ui::Label Label3{*this, "Label3", {240, 7920, 8535, 495}, "L'Ordine è stato creato"};
-  ui::DataControl pesip{*this};  // the terminal's weight list
 
  protected:
   bool daConfermare() override;

@@ -323,7 +323,7 @@ void Conferma::pubblica(int64_t id) {
 // Publications that a stop or a failure left recorded in this database are completed
 // before a new confirmation writes anything.
 void Conferma::riprendi(data::Database& db) {
-  const Ripresa r = riprendiPubblicazioni(db, session().root(), {});
+  const Ripresa r = completaInSospeso(db, session().root());
   for (const Pubblicato& p : r.completate) {
     session().log(name() + ": completato il file " + p.file);
     if (!p.conservato.empty()) msgBox(fileConservato(p), {}, ui::Icon::Exclamation);

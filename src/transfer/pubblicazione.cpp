@@ -1,5 +1,11 @@
 #include "transfer/pubblicazione.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <system_error>
 
@@ -70,10 +76,44 @@ std::string nomeBreve(const std::string& windowsName) {
   return cut == std::string::npos ? windowsName : windowsName.substr(cut + 1);
 }
 
+fs::path temporaneoDi(const Registrata& r, const platform::DataRoot& root) {
+  return root.resolve(r.file).parent_path() / r.temporaneo;
+}
+
+// Held by whoever completes publications of a database, before its write lock if it takes
+// that too: completing one is a sequence of file operations that two terminals must not
+// interleave, and it need not make the tablets saving lines wait. A lock on a file beside the
+// database, so that it holds across processes (a second server, a terminal of its own) and
+// between the sessions of one server alike, and goes with a process that is killed.
+class TurnoPubblicazioni {
+ public:
+  explicit TurnoPubblicazioni(const data::Connection& c) {
+    const fs::path file = c.file();
+    const fs::path path = file.parent_path() / ("." + file.filename().string() + ".pubblicazioni");
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+      throw FileError("Impossibile aprire " + path.string() + ": " + std::strerror(errno));
+    while (::flock(fd_, LOCK_EX) != 0)
+      if (errno != EINTR) {
+        const int err = errno;
+        ::close(fd_);
+        throw FileError("Impossibile bloccare " + path.string() + ": " + std::strerror(err));
+      }
+  }
+  ~TurnoPubblicazioni() { ::close(fd_); }  // releases the lock
+  TurnoPubblicazioni(const TurnoPubblicazioni&) = delete;
+  TurnoPubblicazioni& operator=(const TurnoPubblicazioni&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 // Gives a recorded file its final name. Safe to repeat after a stop at any instant: until
 // the rename the temporary file exists, so whatever carries the final name then is an
 // earlier file; once the temporary file is gone, the final file holds the recorded text.
-Pubblicato completa(const Registrata& r, const platform::DataRoot& root) {
+// The temporary file is written without waiting for the disk (the record holds its text):
+// it is forced to disk before it takes its name, here unless `suDisco` says the caller did.
+Pubblicato completa(const Registrata& r, const platform::DataRoot& root, bool suDisco) {
   const fs::path file = root.resolve(r.file);
   const std::string bytes = platform::toCp1252(r.contenuto);
   fs::path temporaneo = file.parent_path() / r.temporaneo;
@@ -86,6 +126,8 @@ Pubblicato completa(const Registrata& r, const platform::DataRoot& root) {
     fs::remove(temporaneo, ec);
     platform::ensureFolder(file.parent_path());
     temporaneo = platform::writeTemporary(file, bytes);
+  } else if (!suDisco) {
+    platform::forceToDisk(temporaneo);
   }
   // A file system without an atomic no-replace rename links the final name first: a stop
   // before the temporary name went leaves one file under both names.
@@ -112,7 +154,9 @@ PubblicazionePreparata preparaPubblicazione(data::Database& db, const platform::
   const fs::path file = root.resolve(windowsName);
   platform::ensureFolder(file.parent_path());
   PubblicazionePreparata p;
-  p.temporaneo = platform::writeTemporary(file, platform::toCp1252(contenuto));
+  // Not forced to disk here, inside the write lock that the other tablets wait for: the
+  // record keeps the text, and the file is forced before it takes its name.
+  p.temporaneo = platform::writeTemporary(file, platform::toCp1252(contenuto), false);
   try {
     data::Connection& c = db.connection();
     creaTabella(c);
@@ -134,29 +178,48 @@ PubblicazionePreparata preparaPubblicazione(data::Database& db, const platform::
 std::optional<Pubblicato> completaPubblicazione(data::Database& db, const platform::DataRoot& root,
                                                 int64_t id) {
   data::Connection& c = db.connection();
-  // The write lock: a publication is completed once, by one terminal.
-  data::Transaction tx(c);
+  // Before the lock, so that the other tablets do not wait for the disk: the commit that
+  // recorded the publication, then its file, forced to disk. A file that takes its name must
+  // not outlive its document after a power cut, nor come back empty.
+  bool suDisco = false;
+  {
+    const std::vector<Registrata> r = registrate(c, id);
+    if (r.empty()) return std::nullopt;
+    c.forceCommitted();
+    suDisco = platform::forceToDisk(temporaneoDi(r.front(), root));
+  }
+  // A publication is completed once, by one terminal; the file takes its name outside the
+  // write lock, which is needed only to drop the record.
+  const TurnoPubblicazioni turno(c);
   const std::vector<Registrata> r = registrate(c, id);
   if (r.empty()) return std::nullopt;
-  Pubblicato esito = completa(r.front(), root);
+  Pubblicato esito = completa(r.front(), root, suDisco);
+  data::Transaction tx(c);
   elimina(c, id);
   tx.commit();
   return esito;
 }
 
-Ripresa riprendiPubblicazioni(data::Database& db, const platform::DataRoot& root,
-                              const std::vector<std::string>& cartelle) {
+namespace {
+
+// What riprendiPubblicazioni() does; `pulisci`: also deletes the temporary files left behind.
+Ripresa riprendi(data::Database& db, const platform::DataRoot& root,
+                 const std::vector<std::string>& cartelle, bool pulisci) {
   data::Connection& c = db.connection();
+  const TurnoPubblicazioni turno(c);
   data::Transaction tx(c);
   Ripresa out;
   std::set<fs::path> folders;
   for (const std::string& nome : cartelle) folders.insert(cartella(root.resolve(nome)));
   std::set<fs::path> waiting;  // temporary files of publications still recorded
-  for (const Registrata& r : registrate(c, std::nullopt)) {
+  const std::vector<Registrata> recorded = registrate(c, std::nullopt);
+  // A record may come from a commit that is not on disk yet (another tablet's, a moment ago).
+  if (!recorded.empty()) c.forceCommitted();
+  for (const Registrata& r : recorded) {
     const fs::path folder = cartella(root.resolve(r.file).parent_path());
     folders.insert(folder);
     try {
-      out.completate.push_back(completa(r, root));
+      out.completate.push_back(completa(r, root, false));
       elimina(c, r.id);
     } catch (const std::exception& e) {
       out.nonCompletate.push_back({r.file, e.what()});
@@ -164,6 +227,7 @@ Ripresa riprendiPubblicazioni(data::Database& db, const platform::DataRoot& root
     }
   }
   for (const fs::path& folder : folders) {
+    if (!pulisci) break;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
       const fs::path& p = it->path();
@@ -174,6 +238,19 @@ Ripresa riprendiPubblicazioni(data::Database& db, const platform::DataRoot& root
   }
   tx.commit();
   return out;
+}
+
+}  // namespace
+
+Ripresa riprendiPubblicazioni(data::Database& db, const platform::DataRoot& root,
+                              const std::vector<std::string>& cartelle) {
+  return riprendi(db, root, cartelle, true);
+}
+
+Ripresa completaInSospeso(data::Database& db, const platform::DataRoot& root) {
+  // A read that takes no lock: almost always nothing is recorded.
+  if (registrate(db.connection(), std::nullopt).empty()) return {};
+  return riprendi(db, root, {}, false);
 }
 
 void riprendiAllAvvio(ui::Session& s) {

@@ -4,10 +4,11 @@
 // document and its complete file both exist, or neither does.
 //
 // Inside the confirmation's transaction the file is written under a temporary name beside
-// its final one and forced to disk, and a row of `pubblicazioni` records the final name, the
-// temporary name and the text. The file takes its final name only after the commit, and then
-// the row goes. So a stop before the commit leaves no row (the temporary file is deleted at
-// the next start), and a stop after it leaves a row that the next start, or the next
+// its final one, and a row of `pubblicazioni` records the final name, the temporary name and
+// the text. The file takes its final name only after the commit, once the commit and the file
+// are forced to disk (outside the write lock, so that the other tablets do not wait for the
+// disk), and then the row goes. So a stop before the commit leaves no row (the temporary file is
+// deleted at the next start), and a stop after it leaves a row that the next start, or the next
 // confirmation, completes, from the temporary file or else from the recorded text.
 //
 // A file that already carries the final name is never replaced: it may have been transmitted
@@ -56,14 +57,17 @@ struct Ripresa {
 };
 
 // Inside the caller's open transaction on `db`: writes the lines (Windows-1252, CR LF)
-// under a temporary name beside `windowsName` and records the publication. FileError when
+// under a temporary name beside `windowsName` (not yet forced to disk: the completion does it
+// before the lock) and records the publication. FileError when
 // the file cannot be written (nothing recorded, nothing left on disk).
 PubblicazionePreparata preparaPubblicazione(data::Database& db, const platform::DataRoot& root,
                                             const std::string& windowsName,
                                             const std::vector<std::string>& lines);
 
-// After the commit: the file takes its final name and the record goes, in one short
-// transaction of its own. nullopt when the record is gone (another terminal completed it).
+// After the commit: the commit and the file are forced to disk, then the file takes its final
+// name and the record goes, in one short transaction of its own. Completers of one database
+// take turns on a lock of their own, so that the file's name is given outside the write lock.
+// nullopt when the record is gone (another terminal completed it).
 std::optional<Pubblicato> completaPubblicazione(data::Database& db, const platform::DataRoot& root,
                                                 int64_t id);
 
@@ -74,6 +78,11 @@ std::optional<Pubblicato> completaPubblicazione(data::Database& db, const platfo
 // Call it outside any transaction.
 Ripresa riprendiPubblicazioni(data::Database& db, const platform::DataRoot& root,
                               const std::vector<std::string>& cartelle);
+
+// Before a confirmation: completes the publications recorded in `db` (a stop or a failure left
+// them), without cleaning folders. Looks first without taking the write lock, and takes it
+// only when one is recorded. Call it outside any transaction.
+Ripresa completaInSospeso(data::Database& db, const platform::DataRoot& root);
 
 // The start of a terminal: completes the order files that the terminal database still
 // records and cleans the order folder; logs what it did and tells the operator what needs

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -258,6 +259,28 @@ TEST_F(RecordsetTest, SessionsWritingOneFileTakeTurnsAndLoseNothing) {
   EXPECT_EQ(rs->field("righe").whole(), committed);
   EXPECT_EQ(rs->field("numeri").whole(), committed);
   EXPECT_EQ(rs->field("ultimo").whole(), committed);
+}
+
+// A server keeps its connections open all day: the write-ahead log that its commits fill must
+// still go back into the file (on a thread of its own, not inside a tablet's commit), or the
+// log grows without end and every read walks it.
+TEST_F(RecordsetTest, LogGoesBackIntoTheFileWhileConnectionsStayOpen) {
+  auto& c = db_->connection();
+  const auto before = fs::file_size(file_);
+  const std::string blob(3000, 'x');
+  // About 1,500 pages in commits of 50, past the mark at which a checkpoint is asked for.
+  for (int commit = 0; commit < 30; ++commit) {
+    Transaction t(c);
+    for (int i = 0; i < 50; ++i)
+      db_->execute("INSERT INTO ordine (nseq, descrizione) VALUES (" +
+                   std::to_string(commit * 50 + i) + ", '" + blob + "')");
+    t.commit();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (fs::file_size(file_) < before + 3'000'000 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_GE(fs::file_size(file_), before + 3'000'000) << "the log was never copied back";
+  EXPECT_EQ(db_->openRecordset("SELECT COUNT(*) AS n FROM ordine")->field("n").whole(), 1500);
 }
 
 TEST(DatabaseOpen, MissingFileIsAnErrorNamingItAndCreatesNothing) {

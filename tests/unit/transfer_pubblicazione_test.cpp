@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/connection.h"
@@ -225,6 +229,48 @@ TEST_F(PubblicazioneTest, APublicationThatStillFailsStaysRecorded) {
     EXPECT_EQ(read(file()), kBytes);
     EXPECT_EQ(listing(), "TERM2_ORD_NUOVO_15_NEGOZIO.txt ");
   }
+}
+
+// Before each confirmation: with nothing recorded, the other tablets' writes are not waited
+// for (another tablet of the server holds the write lock meanwhile); a recorded publication is
+// completed, once.
+TEST_F(PubblicazioneTest, BeforeAConfirmationOnlyARecordedPublicationTakesTheLock) {
+  {
+    data::Engine altro;
+    auto db = altro.open(dir_ / "c/vovezavazud/dati.sqlite");
+    data::Transaction scrive(db->connection());
+    auto r = std::async(std::launch::async, [&] { return completaInSospeso(*db_, root_); });
+    ASSERT_EQ(r.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "waited for another tablet's write with nothing to complete";
+    EXPECT_TRUE(r.get().completate.empty());
+  }
+  const PubblicazionePreparata p = prepare(true);
+  const Ripresa r = completaInSospeso(*db_, root_);
+  ASSERT_EQ(r.completate.size(), 1u);
+  EXPECT_EQ(read(file()), kBytes);
+  EXPECT_EQ(listing(), "TERM2_ORD_NUOVO_15_NEGOZIO.txt ");
+  EXPECT_EQ(recorded(), 0);
+  EXPECT_EQ(completaPubblicazione(*db_, root_, p.id), std::nullopt);
+  EXPECT_TRUE(completaInSospeso(*db_, root_).completate.empty());
+}
+
+// After the commit the file takes its name while another tablet holds the write lock; only
+// dropping the record waits for it.
+TEST_F(PubblicazioneTest, TheFileTakesItsNameWithoutWaitingForOtherWriters) {
+  const PubblicazionePreparata p = prepare(true);
+  data::Engine altro;
+  auto db = altro.open(dir_ / "c/vovezavazud/dati.sqlite");
+  std::optional<data::Transaction> scrive(std::in_place, db->connection());
+  auto done =
+      std::async(std::launch::async, [&] { return completaPubblicazione(*db_, root_, p.id); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!fs::exists(file()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(read(file()), kBytes);
+  scrive.reset();
+  ASSERT_TRUE(done.get());
+  EXPECT_EQ(recorded(), 0);
+  EXPECT_EQ(listing(), "TERM2_ORD_NUOVO_15_NEGOZIO.txt ");
 }
 
 // A database made before the bookkeeping table existed gets it with its first publication.
