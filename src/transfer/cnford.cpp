@@ -114,8 +114,7 @@ void Cnford::primaDelleRighe(bool nuovo, long) {
   articolo_ = db->openTable("articolo");
   articolo_->setIndex("primary");
   const std::string name = nuovo ? numerow.text() : numulw.text();
-  const std::string windows = std::string(kCartella) + name;
-  preparaFile(session().root().resolve(windows), windows);
+  preparaFile(std::string(kCartella) + name);
 }
 
 // An addition takes only the lines of the order's department.

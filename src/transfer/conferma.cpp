@@ -207,8 +207,7 @@ void Conferma::avanza() {
   ProgressBar1.setValue(avanzamento_);
 }
 
-void Conferma::preparaFile(fs::path file, std::string windowsName) {
-  file_ = std::move(file);
+void Conferma::preparaFile(std::string windowsName) {
   fileWindows_ = std::move(windowsName);
   righeFile_.clear();
 }
@@ -226,7 +225,6 @@ void Conferma::conferma(bool nuovo) {
   };
   if (!controlli()) return;
 
-  file_.clear();
   fileWindows_.clear();
   righeFile_.clear();
   auto db = origine();
@@ -279,7 +277,7 @@ void Conferma::conferma(bool nuovo) {
     // The file is written now and recorded with the rows; it takes its name after the
     // commit, so that the document and its file are one outcome.
     std::optional<TemporaryFile> temporary;
-    if (!file_.empty()) {
+    if (!fileWindows_.empty()) {
       try {
         pubblicazione = preparaPubblicazione(*db, session().root(), fileWindows_, righeFile_);
       } catch (const FileError& e) {
