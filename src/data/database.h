@@ -86,11 +86,13 @@ class RecordsetBase {
   // Raw stored values of the current row and its base-table rowid.
   virtual const std::vector<Value>& currentValues() const = 0;
   virtual int64_t currentRowid() const = 0;
-  // After update/delete: the recordset refreshes its copy of the row or drops it.
-  virtual void rowChanged(int64_t rowid) = 0;
+  // After update/delete: the recordset takes the row as now stored (base columns in field
+  // order) or drops it.
+  virtual void rowChanged(std::vector<Value> stored) = 0;
   virtual void rowAdded(int64_t rowid) = 0;
   virtual void rowDeleted() = 0;
   std::vector<Value> readRow(int64_t rowid) const;  // base-table row in field order
+  std::string storedColumns() const;                // what readRow() selects
 
   std::shared_ptr<Database> db_;
   const TableDef* table_ = nullptr;       // catalogue entry of the base table (may be null)
@@ -129,7 +131,7 @@ class TableRecordset : public RecordsetBase {
  protected:
   const std::vector<Value>& currentValues() const override;
   int64_t currentRowid() const override { return rowid_; }
-  void rowChanged(int64_t rowid) override;
+  void rowChanged(std::vector<Value> stored) override;
   void rowAdded(int64_t) override {}
   void rowDeleted() override;
 
@@ -173,7 +175,7 @@ class Recordset : public RecordsetBase {
  protected:
   const std::vector<Value>& currentValues() const override;
   int64_t currentRowid() const override;
-  void rowChanged(int64_t rowid) override;
+  void rowChanged(std::vector<Value> stored) override;
   void rowAdded(int64_t rowid) override;
   void rowDeleted() override;
 
