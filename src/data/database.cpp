@@ -134,6 +134,19 @@ int64_t Database::execute(std::string_view jetSql) {
   return c_->changes();
 }
 
+int64_t Database::deleteRows(std::string_view table, const std::vector<int64_t>& bookmarks) {
+  if (bookmarks.empty()) return 0;
+  std::string list = "[";
+  for (int64_t b : bookmarks) list += std::to_string(b) + ",";
+  list.back() = ']';
+  auto st = c_->prepare("DELETE FROM " + quoteIdent(table) +
+                        " WHERE rowid IN (SELECT value FROM json_each(?))");
+  st->bind(1, Value(list));
+  st->step();
+  st->reset();
+  return c_->changes();
+}
+
 // ---- RecordsetBase -------------------------------------------------------------------
 
 RecordsetBase::RecordsetBase(std::shared_ptr<Database> db, std::string baseTable)

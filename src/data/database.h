@@ -43,6 +43,9 @@ class Database : public std::enable_shared_from_this<Database> {
   std::unique_ptr<Recordset> openRecordset(std::string_view jetSql);
   // Runs an old-dialect statement that returns no rows (DELETE, UPDATE, INSERT).
   int64_t execute(std::string_view jetSql);
+  // Deletes the records of `table` with these bookmarks, in one statement; returns how many
+  // went.
+  int64_t deleteRows(std::string_view table, const std::vector<int64_t>& bookmarks);
 
  private:
   std::shared_ptr<Connection> c_;
@@ -77,6 +80,8 @@ class RecordsetBase {
   void cancelUpdate();
   // Deletes the current record; the position then lies between records (moveNext goes on).
   void del();
+  // What identifies the current record in its base table, for deleteRows().
+  int64_t bookmark() const { return currentRowid(); }
 
   const std::string& baseTable() const { return baseTable_; }
 

@@ -267,11 +267,19 @@ void Conferma::conferma(bool nuovo) {
     const long n = contaRighe(*db);
     passo_ = progressStep(n);
     primaDelleRighe(nuovo, n);
+    // The lines that leave go together after the loop, and all of them at once when none
+    // stays: the other tablets wait for this lock, and a shared table can hold thousands.
+    std::vector<int64_t> uscite;
     for (; !righe->eof(); righe->moveNext()) {
       if (!daVisitare(*righe, nuovo)) continue;
       avanza();
-      if (trasferisci(*righe, nuovo)) righe->del();
+      if (trasferisci(*righe, nuovo)) uscite.push_back(righe->bookmark());
     }
+    righe.reset();
+    if (static_cast<long>(uscite.size()) == n)
+      db->execute("DELETE FROM " + tabellaRighe());
+    else
+      db->deleteRows(tabellaRighe(), uscite);
     dopoLeRighe(nuovo);
 
     // The file is written now and recorded with the rows; it takes its name after the
