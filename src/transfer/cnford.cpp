@@ -28,7 +28,7 @@ std::string nomeFile(const std::string& nomeUtente, const char* tipo, int32_t nu
   return name;
 }
 
-double quantita(const data::TableRecordset& riga) {
+double quantita(const data::RecordsetBase& riga) {
   const Value colli = riga.field("colli");
   return colli.isNull() ? 0.0 : colli.toNumber();
 }
@@ -114,13 +114,13 @@ void Cnford::primaDelleRighe(bool nuovo, long) {
 }
 
 // An addition takes only the lines of the order's department.
-bool Cnford::daVisitare(const data::TableRecordset& riga, bool nuovo) {
+bool Cnford::daVisitare(const data::RecordsetBase& riga, bool nuovo) {
   return nuovo || text::rtrim(riga.field("tipord").toText()) == modulo1().tipoOrdine.trimmed();
 }
 
 // A line without quantity stays in a new order's table (it may still get one) and leaves
 // with an addition; neither sends it.
-bool Cnford::trasferisci(data::TableRecordset& riga, bool nuovo) {
+bool Cnford::trasferisci(data::RecordsetBase& riga, bool nuovo) {
   const double colli = quantita(riga);
   if (colli == 0) return !nuovo;
   int32_t articolo = nuovo ? 0 : codice(riga.field("codcasa"));

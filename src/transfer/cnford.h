@@ -14,7 +14,7 @@
 
 namespace negozio::data {
 class Database;
-class TableRecordset;
+class RecordsetBase;
 }  // namespace negozio::data
 
 namespace negozio::transfer {
@@ -46,8 +46,8 @@ class Cnford : public Conferma {
   bool conTestata(bool nuovo) const override { return nuovo; }
   void scriviTestata(data::Database& db) override;
   void primaDelleRighe(bool nuovo, long righe) override;
-  bool daVisitare(const data::TableRecordset& riga, bool nuovo) override;
-  bool trasferisci(data::TableRecordset& riga, bool nuovo) override;
+  bool daVisitare(const data::RecordsetBase& riga, bool nuovo) override;
+  bool trasferisci(data::RecordsetBase& riga, bool nuovo) override;
   void dopoLeRighe(bool nuovo) override;
   void concluso(bool nuovo) override;
 

@@ -257,7 +257,8 @@ void Conferma::conferma(bool nuovo) {
     if (nuovo) avanzamento_ = 0;
     ProgressBar1.setVisible(true);
     if (nuovo) Command1.setVisible(false);
-    auto righe = db->openTable(tabellaRighe());
+    // The lines are read in one pass, in stored order, rather than one statement per line.
+    auto righe = db->openRecordset("SELECT * FROM " + tabellaRighe() + " ORDER BY rowid");
     // Nothing to transfer: the header just added goes with the rest.
     if (righe->eof()) {
       putBack();

@@ -24,7 +24,7 @@
 
 namespace negozio::data {
 class Database;
-class TableRecordset;
+class RecordsetBase;
 }  // namespace negozio::data
 
 namespace negozio::transfer {
@@ -119,9 +119,9 @@ class Conferma : public ui::Form {
   // Before the loop, with the count of the working lines.
   virtual void primaDelleRighe(bool /*nuovo*/, long /*righe*/) {}
   // Whether the loop visits this line (and advances the progress for it).
-  virtual bool daVisitare(const data::TableRecordset& /*riga*/, bool /*nuovo*/) { return true; }
+  virtual bool daVisitare(const data::RecordsetBase& /*riga*/, bool /*nuovo*/) { return true; }
   // Processes one visited line; returns whether the line leaves the working table.
-  virtual bool trasferisci(data::TableRecordset& riga, bool nuovo) = 0;
+  virtual bool trasferisci(data::RecordsetBase& riga, bool nuovo) = 0;
   // After the loop, still inside the transaction.
   virtual void dopoLeRighe(bool /*nuovo*/) {}
   // After the commit: buttons, closing, messages.
