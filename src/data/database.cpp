@@ -134,6 +134,19 @@ int64_t Database::execute(std::string_view jetSql) {
   return c_->changes();
 }
 
+int64_t Database::deleteRows(std::string_view table, const std::vector<int64_t>& bookmarks) {
+  if (bookmarks.empty()) return 0;
+  std::string list = "[";
+  for (int64_t b : bookmarks) list += std::to_string(b) + ",";
+  list.back() = ']';
+  auto st = c_->prepare("DELETE FROM " + quoteIdent(table) +
+                        " WHERE rowid IN (SELECT value FROM json_each(?))");
+  st->bind(1, Value(list));
+  st->step();
+  st->reset();
+  return c_->changes();
+}
+
 // ---- RecordsetBase -------------------------------------------------------------------
 
 RecordsetBase::RecordsetBase(std::shared_ptr<Database> db, std::string baseTable)
@@ -237,13 +250,21 @@ void RecordsetBase::update() {
       if (!sets.empty()) sets += ",";
       sets += quoteIdent(baseColumns_[i]) + "=?";
     }
-    auto st = c.prepare("UPDATE " + quoteIdent(baseTable_) + " SET " + sets + " WHERE rowid=?");
+    // The row comes back as stored with the same statement: a confirmation updates an article
+    // per line, and reading each one again would double the work it does under the lock.
+    auto st = c.prepare("UPDATE " + quoteIdent(baseTable_) + " SET " + sets +
+                        " WHERE rowid=? RETURNING " + storedColumns());
     int n = 1;
     for (auto& [i, v] : values) st->bind(n++, v);
     st->bind(n, Value(rowid));
-    st->step();
+    std::vector<Value> stored(baseColumns_.size());
+    if (st->step()) {
+      for (size_t i = 0; i < stored.size(); ++i) stored[i] = st->column(static_cast<int>(i));
+      while (st->step()) {
+      }
+    }
     st->reset();
-    rowChanged(rowid);
+    rowChanged(std::move(stored));
   }
 }
 
@@ -259,14 +280,18 @@ void RecordsetBase::del() {
   rowDeleted();
 }
 
-std::vector<Value> RecordsetBase::readRow(int64_t rowid) const {
+std::string RecordsetBase::storedColumns() const {
   std::string cols;
   for (auto& b : baseColumns_) {
     if (!cols.empty()) cols += ",";
     cols += b.empty() ? std::string("NULL") : quoteIdent(b);
   }
-  auto st = db_->connection().prepare("SELECT " + cols + " FROM " + quoteIdent(baseTable_) +
-                                      " WHERE rowid=?");
+  return cols;
+}
+
+std::vector<Value> RecordsetBase::readRow(int64_t rowid) const {
+  auto st = db_->connection().prepare("SELECT " + storedColumns() + " FROM " +
+                                      quoteIdent(baseTable_) + " WHERE rowid=?");
   st->bind(1, Value(rowid));
   std::vector<Value> row(baseColumns_.size());
   if (st->step())
@@ -365,8 +390,8 @@ void TableRecordset::seek(const std::vector<Value>& key) {
   noMatch_ = !load(where + orderBy(), args);
 }
 
-void TableRecordset::rowChanged(int64_t rowid) {
-  row_ = readRow(rowid);
+void TableRecordset::rowChanged(std::vector<Value> stored) {
+  row_ = std::move(stored);
 }
 
 void TableRecordset::rowDeleted() {
@@ -453,8 +478,7 @@ int64_t Recordset::currentRowid() const {
   return rowids_.at(pos_);
 }
 
-void Recordset::rowChanged(int64_t rowid) {
-  std::vector<Value> fresh = readRow(rowid);
+void Recordset::rowChanged(std::vector<Value> fresh) {
   auto& row = rows_.at(pos_);
   for (size_t i = 0; i < row.size(); ++i)
     if (!baseColumns_[i].empty()) row[i] = fresh[i];

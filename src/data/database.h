@@ -43,6 +43,9 @@ class Database : public std::enable_shared_from_this<Database> {
   std::unique_ptr<Recordset> openRecordset(std::string_view jetSql);
   // Runs an old-dialect statement that returns no rows (DELETE, UPDATE, INSERT).
   int64_t execute(std::string_view jetSql);
+  // Deletes the records of `table` with these bookmarks, in one statement; returns how many
+  // went.
+  int64_t deleteRows(std::string_view table, const std::vector<int64_t>& bookmarks);
 
  private:
   std::shared_ptr<Connection> c_;
@@ -77,6 +80,8 @@ class RecordsetBase {
   void cancelUpdate();
   // Deletes the current record; the position then lies between records (moveNext goes on).
   void del();
+  // What identifies the current record in its base table, for deleteRows().
+  int64_t bookmark() const { return currentRowid(); }
 
   const std::string& baseTable() const { return baseTable_; }
 
@@ -86,11 +91,13 @@ class RecordsetBase {
   // Raw stored values of the current row and its base-table rowid.
   virtual const std::vector<Value>& currentValues() const = 0;
   virtual int64_t currentRowid() const = 0;
-  // After update/delete: the recordset refreshes its copy of the row or drops it.
-  virtual void rowChanged(int64_t rowid) = 0;
+  // After update/delete: the recordset takes the row as now stored (base columns in field
+  // order) or drops it.
+  virtual void rowChanged(std::vector<Value> stored) = 0;
   virtual void rowAdded(int64_t rowid) = 0;
   virtual void rowDeleted() = 0;
   std::vector<Value> readRow(int64_t rowid) const;  // base-table row in field order
+  std::string storedColumns() const;                // what readRow() selects
 
   std::shared_ptr<Database> db_;
   const TableDef* table_ = nullptr;       // catalogue entry of the base table (may be null)
@@ -129,7 +136,7 @@ class TableRecordset : public RecordsetBase {
  protected:
   const std::vector<Value>& currentValues() const override;
   int64_t currentRowid() const override { return rowid_; }
-  void rowChanged(int64_t rowid) override;
+  void rowChanged(std::vector<Value> stored) override;
   void rowAdded(int64_t) override {}
   void rowDeleted() override;
 
@@ -173,7 +180,7 @@ class Recordset : public RecordsetBase {
  protected:
   const std::vector<Value>& currentValues() const override;
   int64_t currentRowid() const override;
-  void rowChanged(int64_t rowid) override;
+  void rowChanged(std::vector<Value> stored) override;
   void rowAdded(int64_t rowid) override;
   void rowDeleted() override;
 

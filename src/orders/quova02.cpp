@@ -42,15 +42,25 @@ struct Conteggio {
   int16_t prossimo = 1;
 };
 
+int16_t dopo(const Value& ultimo) {
+  return regional::increment16(ultimo.isNull() ? int16_t{0} : regional::cint(ultimo.toNumber()));
+}
+
 Conteggio conteggio(data::Database& db, const std::string& tabella) {
   auto rs = db.openRecordset("SELECT COUNT(*) AS righe, MAX(nseq) AS ultimo FROM " + tabella);
   Conteggio c;
   if (rs->eof()) return c;
   c.righe = regional::clng(rs->field("righe").toNumber());
-  const Value ultimo = rs->field("ultimo");
-  c.prossimo =
-      regional::increment16(ultimo.isNull() ? int16_t{0} : regional::cint(ultimo.toNumber()));
+  c.prossimo = dopo(rs->field("ultimo"));
   return c;
+}
+
+// The number alone, as a line is written inside the write lock: the highest number is read
+// from its index, where counting the lines too would read every line of a table that many
+// tablets share.
+int16_t prossimoNumero(data::Database& db, const std::string& tabella) {
+  auto rs = db.openRecordset("SELECT MAX(nseq) AS ultimo FROM " + tabella);
+  return rs->eof() ? int16_t{1} : dopo(rs->field("ultimo"));
 }
 
 lookup::Scheda schedaOrdine() {
@@ -437,7 +447,7 @@ void Quova02::carica() {
     // The number is taken again inside the write transaction: terminals that share an order
     // table add and confirm lines all the time, and a number counted before another
     // terminal's confirmation emptied the table would keep the sequence climbing forever.
-    m.progressivo = conteggio(*db, m.tabellaOrdine()).prossimo;
+    m.progressivo = prossimoNumero(*db, m.tabellaOrdine());
     if (costow.text().empty()) costow.setText("0");
     if (umw.text().empty()) umw.setText("CT");
     if (descrw.text().empty()) descrw.setText(".");

@@ -76,23 +76,33 @@ char32_t lowerLatin(char32_t c) {
   return c;
 }
 
+// The folded character of `name` at `i` (advanced past it).
+char32_t foldedAt(std::string_view name, size_t& i) {
+  const size_t at = i;
+  const long cp = decodeUtf8(name, i);
+  // A stray byte keeps its identity, apart from every real character.
+  return cp < 0 ? char32_t(0x110000 + static_cast<unsigned char>(name[at]))
+                : lowerLatin(static_cast<char32_t>(cp));
+}
+
 }  // namespace
 
 std::u32string foldName(std::string_view name) {
   std::u32string out;
   out.reserve(name.size());
-  for (size_t i = 0; i < name.size();) {
-    const size_t at = i;
-    const long cp = decodeUtf8(name, i);
-    // A stray byte keeps its identity, apart from every real character.
-    out += cp < 0 ? char32_t(0x110000 + static_cast<unsigned char>(name[at]))
-                  : lowerLatin(static_cast<char32_t>(cp));
-  }
+  for (size_t i = 0; i < name.size();) out += foldedAt(name, i);
   return out;
 }
 
 bool sameName(std::string_view a, std::string_view b) {
   return foldName(a) == foldName(b);
+}
+
+bool sameFolded(std::string_view name, std::u32string_view folded) {
+  size_t k = 0;
+  for (size_t i = 0; i < name.size(); ++k)
+    if (k == folded.size() || foldedAt(name, i) != folded[k]) return false;
+  return k == folded.size();
 }
 
 namespace {

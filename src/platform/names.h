@@ -15,6 +15,8 @@ void appendUtf8(std::string& out, char32_t c);
 // fold to the same text. Bytes that are not valid UTF-8 stay distinct.
 std::u32string foldName(std::string_view name);
 bool sameName(std::string_view a, std::string_view b);
+// Whether `name` folds to `folded` (a foldName() result), without building its folded copy.
+bool sameFolded(std::string_view name, std::u32string_view folded);
 
 // Windows wildcard match of one name component, case-insensitive: "*" any run, "?" one
 // character; a final ".*" may also match nothing ("*.*" matches every name, "nota.*"

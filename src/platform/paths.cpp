@@ -1,5 +1,8 @@
 #include "platform/paths.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -28,15 +31,22 @@ bool endsWithMdb(std::string_view name) {
 
 // The directory entry of `dir` that Windows would open for `name`: the exact spelling when
 // it exists, otherwise the first (by name) entry equal to it ignoring case.
+// The folder is read with readdir and each entry compared as it comes, without building a
+// path or a folded copy per entry: the order folders hold thousands of files.
 std::optional<std::string> findEntry(const fs::path& dir, const std::string& name) {
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(dir / name, ec))) return name;
+  const fs::path exact = dir / name;
+  struct stat st;
+  if (::lstat(exact.c_str(), &st) == 0) return name;
   std::optional<std::string> best;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return best;
   const std::u32string wanted = foldName(name);
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (foldName(entry) == wanted && (!best || entry < *best)) best = std::move(entry);
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view entry(e->d_name);
+    if (entry == "." || entry == "..") continue;
+    if (sameFolded(entry, wanted) && (!best || entry < *best)) best = std::string(entry);
   }
+  ::closedir(d);
   return best;
 }
 
@@ -56,7 +66,8 @@ fs::path DataRoot::drive(std::string_view letterColon) const {
 
 namespace {
 
-fs::path resolvePath(const DataRoot& root, std::string_view path, bool database) {
+fs::path resolvePath(const DataRoot& root, std::string_view path, bool database,
+                     bool lastAsWritten) {
   // The old API calls stopped at the first null (fixed texts are null-filled).
   path = path.substr(0, path.find('\0'));
   fs::path dir = root.drive(root.defaultDrive());
@@ -89,7 +100,9 @@ fs::path resolvePath(const DataRoot& root, std::string_view path, bool database)
   }
 
   bool matching = true;
-  for (const std::string& part : parts) {
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (lastAsWritten && i + 1 == parts.size()) matching = false;
     std::optional<std::string> entry;
     if (matching) entry = findEntry(dir, part);
     matching = entry.has_value();
@@ -101,11 +114,15 @@ fs::path resolvePath(const DataRoot& root, std::string_view path, bool database)
 }  // namespace
 
 fs::path DataRoot::resolve(std::string_view windowsPath) const {
-  return resolvePath(*this, windowsPath, false);
+  return resolvePath(*this, windowsPath, false, false);
+}
+
+fs::path DataRoot::resolveParent(std::string_view windowsPath) const {
+  return resolvePath(*this, windowsPath, false, true);
 }
 
 fs::path DataRoot::database(std::string_view windowsPath) const {
-  return resolvePath(*this, windowsPath, true);
+  return resolvePath(*this, windowsPath, true, false);
 }
 
 }  // namespace negozio::platform

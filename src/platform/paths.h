@@ -19,6 +19,12 @@ class DataRoot {
   // against the entries that exist; components that do not exist are kept as written
   // (the drive letter folder is always lower case).
   std::filesystem::path resolve(std::string_view windowsPath) const;
+  // Where a new file of this name is written: its folders resolved as resolve() does, its
+  // own name as written (trailing blanks and dots dropped, as Windows does). Looking for
+  // another spelling of a name that does not exist means reading the whole folder, and an
+  // order folder holds thousands of files: that is left to the moment the file takes its
+  // name.
+  std::filesystem::path resolveParent(std::string_view windowsPath) const;
   // A database path: like resolve(), with a final ".mdb" replaced by ".sqlite".
   std::filesystem::path database(std::string_view windowsPath) const;
   // The folder of one drive ("c:" -> DIR/c).

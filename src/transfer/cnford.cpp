@@ -28,7 +28,7 @@ std::string nomeFile(const std::string& nomeUtente, const char* tipo, int32_t nu
   return name;
 }
 
-double quantita(const data::TableRecordset& riga) {
+double quantita(const data::RecordsetBase& riga) {
   const Value colli = riga.field("colli");
   return colli.isNull() ? 0.0 : colli.toNumber();
 }
@@ -108,46 +108,60 @@ void Cnford::scriviTestata(data::Database& db) {
 }
 
 void Cnford::primaDelleRighe(bool nuovo, long) {
-  auto db = origine();
-  codean_ = db->openTable("codean");
-  codean_->setIndex("keyean");
-  articolo_ = db->openTable("articolo");
-  articolo_->setIndex("primary");
+  origine_ = origine();
   const std::string name = nuovo ? numerow.text() : numulw.text();
-  const std::string windows = std::string(kCartella) + name;
-  preparaFile(session().root().resolve(windows), windows);
+  preparaFile(std::string(kCartella) + name);
 }
 
 // An addition takes only the lines of the order's department.
-bool Cnford::daVisitare(const data::TableRecordset& riga, bool nuovo) {
+bool Cnford::daVisitare(const data::RecordsetBase& riga, bool nuovo) {
   return nuovo || text::rtrim(riga.field("tipord").toText()) == modulo1().tipoOrdine.trimmed();
 }
 
 // A line without quantity stays in a new order's table (it may still get one) and leaves
 // with an addition; neither sends it.
-bool Cnford::trasferisci(data::TableRecordset& riga, bool nuovo) {
+bool Cnford::trasferisci(data::RecordsetBase& riga, bool nuovo) {
   const double colli = quantita(riga);
   if (colli == 0) return !nuovo;
   int32_t articolo = nuovo ? 0 : codice(riga.field("codcasa"));
-  codean_->seek(riga.field("eanrig"));
-  if (!codean_->noMatch()) articolo = codice(codean_->field("codare"));
-  articolo_->seek(Value(int64_t{articolo}));
-  if (!articolo_->noMatch()) {
-    // The statistics carry the day of the confirmation, not the order's date.
-    articolo_->edit();
-    articolo_->setField("colliuo", Value(colli));
-    articolo_->setField("datauo", Value(session().clock().today()));
-    articolo_->update();
-  }
+  if (const auto codare = codiceDelBarcode(riga.field("eanrig"))) articolo = codice(*codare);
+  registraUltimoOrdine(articolo, colli);
   std::string line = riga.field("codafo").toText() + ";" + regional::format(colli, "##0.00");
   aggiungiRigaFile(nuovo ? line : text::padRight(line, kLarghezzaAggiunta));
   fault("riga");
   return true;
 }
 
+// These two run once per line inside the write lock that every other tablet waits for, on a
+// store's whole article master: each is one statement reading or writing only the fields
+// it needs, where a table opened and sought reads the whole record and reads it again
+// after the update.
+std::optional<Value> Cnford::codiceDelBarcode(const Value& eanrig) {
+  // The barcode compares as text, without trailing blanks, as the seek's key does.
+  const Value key = eanrig.isNull() || eanrig.isText() ? eanrig : Value(eanrig.toText());
+  auto st = origine_->connection().prepare(
+      "SELECT codare FROM codean WHERE eanare = ? ORDER BY eanare, rowid LIMIT 1");
+  st->bind(1, key);
+  std::optional<Value> codare;
+  if (st->step()) codare = st->column(0);
+  st->reset();
+  return codare;
+}
+
+void Cnford::registraUltimoOrdine(int32_t articolo, double colli) {
+  auto st = origine_->connection().prepare(
+      "UPDATE articolo SET colliuo = ?, datauo = ? WHERE rowid = "
+      "(SELECT rowid FROM articolo WHERE codart = ? ORDER BY codart, rowid LIMIT 1)");
+  st->bind(1, Value(colli));
+  // The statistics carry the day of the confirmation, not the order's date.
+  st->bind(2, Value(session().clock().today()));
+  st->bind(3, Value(int64_t{articolo}));
+  st->step();
+  st->reset();
+}
+
 void Cnford::dopoLeRighe(bool nuovo) {
-  codean_.reset();
-  articolo_.reset();
+  origine_.reset();
   if (nuovo) svuotaPesi();
 }
 

@@ -5,13 +5,17 @@
 // order table. An addition sends the lines in a file for the last order
 // ("TERM2_ORD_AGGIUNTA_14_NEGOZIO.txt") without a header.
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "basic/value.h"
 
 #include "transfer/conferma.h"
 
 namespace negozio::data {
-class TableRecordset;
-}
+class Database;
+class RecordsetBase;
+}  // namespace negozio::data
 
 namespace negozio::transfer {
 
@@ -42,16 +46,20 @@ class Cnford : public Conferma {
   bool conTestata(bool nuovo) const override { return nuovo; }
   void scriviTestata(data::Database& db) override;
   void primaDelleRighe(bool nuovo, long righe) override;
-  bool daVisitare(const data::TableRecordset& riga, bool nuovo) override;
-  bool trasferisci(data::TableRecordset& riga, bool nuovo) override;
+  bool daVisitare(const data::RecordsetBase& riga, bool nuovo) override;
+  bool trasferisci(data::RecordsetBase& riga, bool nuovo) override;
   void dopoLeRighe(bool nuovo) override;
   void concluso(bool nuovo) override;
 
  private:
   void svuotaPesi();
+  // The article code of a barcode in the back office's barcodes, as a seek on "keyean"
+  // finds it (the first of equal barcodes); nothing when the barcode is not there.
+  std::optional<Value> codiceDelBarcode(const Value& eanrig);
+  // The article's last packages and day, on the article a seek on "primary" finds.
+  void registraUltimoOrdine(int32_t articolo, double colli);
 
-  std::unique_ptr<data::TableRecordset> codean_;
-  std::unique_ptr<data::TableRecordset> articolo_;
+  std::shared_ptr<data::Database> origine_;
 };
 
 }  // namespace negozio::transfer

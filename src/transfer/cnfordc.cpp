@@ -40,7 +40,7 @@ void Cnfordc::scriviTestata(data::Database& db) {
 
 // A line without packages leaves no trace. Added lines move stock too: goods received on
 // an addition are in the store all the same.
-bool Cnfordc::trasferisci(data::TableRecordset& riga, bool) {
+bool Cnfordc::trasferisci(data::RecordsetBase& riga, bool) {
   const double colli = numero(riga, "colli");
   if (colli == 0) return true;
   const ArticoloListino a = articolo(riga);

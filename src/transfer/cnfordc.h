@@ -15,7 +15,7 @@ class Cnfordc : public ConfermaDocumento {
 
  protected:
   void scriviTestata(data::Database& db) override;
-  bool trasferisci(data::TableRecordset& riga, bool nuovo) override;
+  bool trasferisci(data::RecordsetBase& riga, bool nuovo) override;
   void concluso(bool nuovo) override;
 };
 

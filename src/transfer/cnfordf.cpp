@@ -41,7 +41,7 @@ void Cnfordf::scriviTestata(data::Database& db) {
 
 // An addition that orders an article the order already has grows its line: the supplier
 // gets one line per article, not two.
-bool Cnfordf::trasferisci(data::TableRecordset& riga, bool nuovo) {
+bool Cnfordf::trasferisci(data::RecordsetBase& riga, bool nuovo) {
   const double colli = numero(riga, "colli");
   if (colli == 0) return true;
   const ArticoloListino a = articolo(riga);

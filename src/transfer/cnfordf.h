@@ -14,7 +14,7 @@ class Cnfordf : public ConfermaDocumento {
 
  protected:
   void scriviTestata(data::Database& db) override;
-  bool trasferisci(data::TableRecordset& riga, bool nuovo) override;
+  bool trasferisci(data::RecordsetBase& riga, bool nuovo) override;
   void concluso(bool nuovo) override;
 };
 

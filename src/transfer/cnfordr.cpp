@@ -113,7 +113,7 @@ void Cnfordr::primaDelleRighe(bool nuovo, long righe) {
 // A new note counts the goods out of stock. An addition merges a barcode the note already
 // has; its goods leave the stock as well (the old screen left the counters as they were,
 // which kept returned goods in stock).
-bool Cnfordr::trasferisci(data::TableRecordset& riga, bool nuovo) {
+bool Cnfordr::trasferisci(data::RecordsetBase& riga, bool nuovo) {
   const double colli = numero(riga, "colli");
   if (colli == 0) return true;
   const Modulo1& m = modulo1();

@@ -29,7 +29,7 @@ class Cnfordr : public ConfermaDocumento {
   std::string messaggioNumero() const override;
   void scriviTestata(data::Database& db) override;
   void primaDelleRighe(bool nuovo, long righe) override;
-  bool trasferisci(data::TableRecordset& riga, bool nuovo) override;
+  bool trasferisci(data::RecordsetBase& riga, bool nuovo) override;
   void concluso(bool nuovo) override;
 
  private:

@@ -207,8 +207,7 @@ void Conferma::avanza() {
   ProgressBar1.setValue(avanzamento_);
 }
 
-void Conferma::preparaFile(fs::path file, std::string windowsName) {
-  file_ = std::move(file);
+void Conferma::preparaFile(std::string windowsName) {
   fileWindows_ = std::move(windowsName);
   righeFile_.clear();
 }
@@ -226,7 +225,6 @@ void Conferma::conferma(bool nuovo) {
   };
   if (!controlli()) return;
 
-  file_.clear();
   fileWindows_.clear();
   righeFile_.clear();
   auto db = origine();
@@ -259,7 +257,8 @@ void Conferma::conferma(bool nuovo) {
     if (nuovo) avanzamento_ = 0;
     ProgressBar1.setVisible(true);
     if (nuovo) Command1.setVisible(false);
-    auto righe = db->openTable(tabellaRighe());
+    // The lines are read in one pass, in stored order, rather than one statement per line.
+    auto righe = db->openRecordset("SELECT * FROM " + tabellaRighe() + " ORDER BY rowid");
     // Nothing to transfer: the header just added goes with the rest.
     if (righe->eof()) {
       putBack();
@@ -269,17 +268,25 @@ void Conferma::conferma(bool nuovo) {
     const long n = contaRighe(*db);
     passo_ = progressStep(n);
     primaDelleRighe(nuovo, n);
+    // The lines that leave go together after the loop, and all of them at once when none
+    // stays: the other tablets wait for this lock, and a shared table can hold thousands.
+    std::vector<int64_t> uscite;
     for (; !righe->eof(); righe->moveNext()) {
       if (!daVisitare(*righe, nuovo)) continue;
       avanza();
-      if (trasferisci(*righe, nuovo)) righe->del();
+      if (trasferisci(*righe, nuovo)) uscite.push_back(righe->bookmark());
     }
+    righe.reset();
+    if (static_cast<long>(uscite.size()) == n)
+      db->execute("DELETE FROM " + tabellaRighe());
+    else
+      db->deleteRows(tabellaRighe(), uscite);
     dopoLeRighe(nuovo);
 
     // The file is written now and recorded with the rows; it takes its name after the
     // commit, so that the document and its file are one outcome.
     std::optional<TemporaryFile> temporary;
-    if (!file_.empty()) {
+    if (!fileWindows_.empty()) {
       try {
         pubblicazione = preparaPubblicazione(*db, session().root(), fileWindows_, righeFile_);
       } catch (const FileError& e) {

@@ -12,7 +12,6 @@
 //
 // Each screen derives from Conferma, sets its captions and fills the hooks below.
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +24,7 @@
 
 namespace negozio::data {
 class Database;
-class TableRecordset;
+class RecordsetBase;
 }  // namespace negozio::data
 
 namespace negozio::transfer {
@@ -120,9 +119,9 @@ class Conferma : public ui::Form {
   // Before the loop, with the count of the working lines.
   virtual void primaDelleRighe(bool /*nuovo*/, long /*righe*/) {}
   // Whether the loop visits this line (and advances the progress for it).
-  virtual bool daVisitare(const data::TableRecordset& /*riga*/, bool /*nuovo*/) { return true; }
+  virtual bool daVisitare(const data::RecordsetBase& /*riga*/, bool /*nuovo*/) { return true; }
   // Processes one visited line; returns whether the line leaves the working table.
-  virtual bool trasferisci(data::TableRecordset& riga, bool nuovo) = 0;
+  virtual bool trasferisci(data::RecordsetBase& riga, bool nuovo) = 0;
   // After the loop, still inside the transaction.
   virtual void dopoLeRighe(bool /*nuovo*/) {}
   // After the commit: buttons, closing, messages.
@@ -133,8 +132,8 @@ class Conferma : public ui::Form {
   static int32_t numeroIn(const std::string& text);
   std::shared_ptr<data::Database> terminale();
   std::shared_ptr<data::Database> origine();
-  // The file written with the confirmation (empty path: none).
-  void preparaFile(std::filesystem::path file, std::string windowsName);
+  // The file written with the confirmation (its Windows name; none until this is called).
+  void preparaFile(std::string windowsName);
   void aggiungiRigaFile(std::string line) { righeFile_.push_back(std::move(line)); }
   void fault(const char* point) {
     if (faultHook) faultHook(point);
@@ -155,7 +154,6 @@ class Conferma : public ui::Form {
 
   int16_t avanzamento_ = 0;
   int16_t passo_ = 0;
-  std::filesystem::path file_;
   std::string fileWindows_;
   std::vector<std::string> righeFile_;
 };

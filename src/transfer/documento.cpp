@@ -95,7 +95,7 @@ void ConfermaDocumento::dopoLeRighe(bool) {
   codean_.reset();
 }
 
-ArticoloListino ConfermaDocumento::articolo(const data::TableRecordset& riga) {
+ArticoloListino ConfermaDocumento::articolo(const data::RecordsetBase& riga) {
   const Value codcasa = riga.field("codcasa");
   return cercaArticolo(*listi01_, codcasa.isNull() ? 0 : regional::clng(codcasa.toNumber()),
                        d_.costo);

@@ -57,7 +57,7 @@ class ConfermaDocumento : public Conferma {
   // Records numDoc in the counter of `tipo` (a new document only).
   void registraNumero(data::Database& db, const std::string& tipo);
   // The article of a working line, and the line's barcode in 13 digits.
-  ArticoloListino articolo(const data::TableRecordset& riga);
+  ArticoloListino articolo(const data::RecordsetBase& riga);
   // The next line number of the document.
   int32_t prossimaRiga() { return ++bns_; }
   // A new header of the screen's table, being added, with its user, year, number and date.

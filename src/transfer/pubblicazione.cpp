@@ -77,7 +77,7 @@ std::string nomeBreve(const std::string& windowsName) {
 }
 
 fs::path temporaneoDi(const Registrata& r, const platform::DataRoot& root) {
-  return root.resolve(r.file).parent_path() / r.temporaneo;
+  return root.resolveParent(r.file).parent_path() / r.temporaneo;
 }
 
 // Held by whoever completes publications of a database, before its write lock if it takes
@@ -151,7 +151,9 @@ PubblicazionePreparata preparaPubblicazione(data::Database& db, const platform::
     contenuto += line;
     contenuto += "\r\n";
   }
-  const fs::path file = root.resolve(windowsName);
+  // Inside the write lock: the folder is found, the file's own name is matched against the
+  // folder's files only when it takes its name.
+  const fs::path file = root.resolveParent(windowsName);
   platform::ensureFolder(file.parent_path());
   PubblicazionePreparata p;
   // Not forced to disk here, inside the write lock that the other tablets wait for: the
@@ -216,7 +218,7 @@ Ripresa riprendi(data::Database& db, const platform::DataRoot& root,
   // A record may come from a commit that is not on disk yet (another tablet's, a moment ago).
   if (!recorded.empty()) c.forceCommitted();
   for (const Registrata& r : recorded) {
-    const fs::path folder = cartella(root.resolve(r.file).parent_path());
+    const fs::path folder = cartella(root.resolveParent(r.file).parent_path());
     folders.insert(folder);
     try {
       out.completate.push_back(completa(r, root, false));

@@ -18,8 +18,8 @@ class DataRootTest : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "negozio-paths-XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data());
-    for (const char* folder :
-         {"c/Vovezavazud/ordiniVovezavazud", "c/Zoror", "c/Città", "d/Vesk", "c/Doppio"}) {
+    for (const char* folder : {"c/Vovezavazud/ordiniVovezavazud", "c/Zoror", "c/Città", "d/Vesk",
+                               "c/Doppio", "c/Rotto\xff"}) {
       fs::create_directories(dir_ / folder);
     }
     for (const char* file : {"c/Vovezavazud/dati.sqlite", "c/Zoror/DATI.SQLITE",
@@ -47,6 +47,11 @@ TEST_F(DataRootTest, ResolvesComponentsAsWindowsWould) {
       {"zoror", "c/Zoror"},
       {"D:\\VESK\\ZOROR.SQLITE", "d/Vesk/zoror.sqlite"},
       {"c:\\CITTÀ\\x", "c/Città/x"},
+      // Only a whole name matches; a byte that is no character matches only itself.
+      {"c:\\zoro\\x", "c/zoro/x"},
+      {"c:\\zororo\\x", "c/zororo/x"},
+      {"c:\\ROTTO\xff\\x", "c/Rotto\xff/x"},
+      {"c:\\ROTTO\xfe\\x", "c/ROTTO\xfe/x"},
       {"C:\\nuova\\Vovezavazud\\f.txt", "c/nuova/Vovezavazud/f.txt"},
       {"c:\\vovezavazud\\\\.\\dati.sqlite", "c/Vovezavazud/dati.sqlite"},
       {"C:", "c"},
@@ -61,6 +66,23 @@ TEST_F(DataRootTest, ResolvesComponentsAsWindowsWould) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(root.resolve(c.windows), dir_ / c.expected) << c.windows;
+  }
+}
+
+// A file about to be written: its folders as resolve() finds them, its own name as written
+// even when the folder holds another spelling of it (that one is dealt with when the file
+// takes its name).
+TEST_F(DataRootTest, NewFilesKeepTheirOwnNameInTheFolderFound) {
+  const DataRoot root(dir_);
+  const Case cases[] = {
+      {"c:\\doppio\\dati.txt", "c/Doppio/dati.txt"},
+      {"C:\\VOVEZAVAZUD\\ORDINIVOVEZAVAZUD\\Ordine 1.txt . ",
+       "c/Vovezavazud/ordiniVovezavazud/Ordine 1.txt"},
+      {"c:\\vovezavazud\\..\\..\\zoror\\x.txt", "c/Zoror/x.txt"},
+      {"c:\\nuova\\x.txt", "c/nuova/x.txt"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(root.resolveParent(c.windows), dir_ / c.expected) << c.windows;
   }
 }
 

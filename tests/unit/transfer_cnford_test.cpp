@@ -310,6 +310,20 @@ TEST_F(CnfordTest, NewOrderWritesHeaderFileAndStatisticsAndKeepsZeroLines) {
   EXPECT_FALSE(control("Command1").visible());
 }
 
+// The article's last packages come from the last of its lines; a barcode entered twice in
+// the back office belongs to the article of its first entry.
+TEST_F(CnfordTest, StatisticsFollowTheLastLineAndTheFirstEntryOfABarcode) {
+  exec("INSERT INTO codean (eanare, codare) VALUES ('8009002000002', 9001)");
+  addLine("ordine2", "PR1", "8009002000002", "4");
+  addLine("ordine2", "AQ1", kAcqua, "5");
+  addLine("ordine2", "PR1", "8009002000002 ", "6");
+  open();
+  t_.click("cnford", "Command1");
+  EXPECT_EQ(t_.pendingTexts(), std::vector<std::string>{});
+  EXPECT_EQ(article(9002), "6 12/12/2026");
+  EXPECT_EQ(article(9001), "5 12/12/2026");
+}
+
 TEST_F(CnfordTest, ProgressStepsByLineCount) {
   struct Case {
     int lines;

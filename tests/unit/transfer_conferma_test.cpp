@@ -165,7 +165,7 @@ class Prova : public Conferma {
     db.execute("INSERT INTO testaof (anno, numero) VALUES (" + std::to_string(modulo1().annoDoc) +
                ", " + std::to_string(modulo1().numDoc) + ")");
   }
-  bool trasferisci(data::TableRecordset& riga, bool) override {
+  bool trasferisci(data::RecordsetBase& riga, bool) override {
     visti.push_back(riga.field("codcasa").toText());
     return riga.field("colli").toNumber() != 0;
   }

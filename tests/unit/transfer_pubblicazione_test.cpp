@@ -163,6 +163,19 @@ TEST_F(PubblicazioneTest, RightAfterTheCommitTheFileTakesItsNameAndKeepsAnEarlie
             "precedente è stato conservato come TERM2_ORD_NUOVO_15_NEGOZIO.1.bak ");
 }
 
+// On the store's drives two spellings name one file: the earlier one, spelled otherwise, is
+// found when the new file takes its name, and kept aside as well.
+TEST_F(PubblicazioneTest, AnEarlierFileSpelledOtherwiseIsKeptAsideToo) {
+  const fs::path earlier = folder() / "term2_ord_nuovo_15_negozio.TXT";
+  write(earlier, "TRASMESSO\r\n");
+  const PubblicazionePreparata p = prepare(true);
+  const auto done = completaPubblicazione(*db_, root_, p.id);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->conservato, "term2_ord_nuovo_15_negozio.1.bak");
+  EXPECT_EQ(read(earlier), kBytes);
+  EXPECT_EQ(listing(), "term2_ord_nuovo_15_negozio.1.bak term2_ord_nuovo_15_negozio.TXT ");
+}
+
 // A confirmation stopped before its commit recorded nothing: its temporary file goes, and
 // nothing else in the folder is touched.
 TEST_F(PubblicazioneTest, TemporaryFilesWithoutARecordAreDeleted) {
