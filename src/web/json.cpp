@@ -101,6 +101,9 @@ class TreeOut {
   void field(const char* key, const ui::Font& f) {
     j_[key] = {{"name", f.name}, {"size", f.size}, {"bold", f.bold}};
   }
+  void field(const char* key, const ScreenSize& s) {
+    j_[key] = {{"width", s.width}, {"height", s.height}};
+  }
   json take() { return std::move(j_); }
 
  private:
@@ -128,13 +131,20 @@ void appendNumber(std::string& out, N n) {
   out.append(b, r.ptr);
 }
 
+// A double as dump() writes it: the font sizes are whole or halves, and a whole one is
+// written with ".0" as the JSON library does.
+void appendDouble(std::string& out, double v) {
+  if (v > 0 && v < 1e6 && v == static_cast<double>(static_cast<int>(v))) {
+    appendNumber(out, static_cast<int>(v));
+    out += ".0";
+    return;
+  }
+  out += dump(json(v));
+}
+
 class TextOut {
  public:
   explicit TextOut(Fields& fields) : fields_(fields) { fields_.clear(); }
-  ~TextOut() {
-    std::sort(fields_.begin(), fields_.end(),
-              [](const Field& a, const Field& b) { return std::strcmp(a.key, b.key) < 0; });
-  }
   void field(const char* key, std::string_view v) { appendString(next(key), v); }
   void field(const char* key, const std::string& v) { field(key, std::string_view(v)); }
   void field(const char* key, const char* v) { field(key, std::string_view(v)); }
@@ -144,7 +154,7 @@ class TextOut {
   void field(const char* key, std::int64_t v) { appendNumber(next(key), v); }
   void field(const char* key, std::size_t v) { appendNumber(next(key), v); }
   void field(const char* key, std::nullptr_t) { next(key) = "null"; }
-  void field(const char* key, const json& v) { next(key) = dump(v); }
+  void field(const char* key, const json& v) { next(key) = v.is_null() ? "null" : dump(v); }
   void field(const char* key, const ui::Font& f) {
     std::string& out = next(key);
     out = "{\"bold\":";
@@ -152,7 +162,15 @@ class TextOut {
     out += ",\"name\":";
     appendString(out, f.name);
     out += ",\"size\":";
-    out += dump(json(f.size));
+    appendDouble(out, f.size);
+    out += '}';
+  }
+  void field(const char* key, const ScreenSize& s) {
+    std::string& out = next(key);
+    out = "{\"height\":";
+    appendNumber(out, s.height);
+    out += ",\"width\":";
+    appendNumber(out, s.width);
     out += '}';
   }
 
@@ -167,77 +185,75 @@ class TextOut {
 template <class Out>
 void writeControl(const ui::Control& c, Out& out) {
   const ui::Rect& r = c.rect();
-  out.field("name", c.name());
+  const auto* box = dynamic_cast<const ui::TextBox*>(&c);
+  const auto* grid = box ? nullptr : dynamic_cast<const ui::Grid*>(&c);
+  const auto* tick = dynamic_cast<const ui::CheckBox*>(&c);
+  const auto* bar = dynamic_cast<const ui::ProgressBar*>(&c);
+  const std::string* picture = nullptr;
+  if (auto* p = dynamic_cast<const ui::PictureButton*>(&c)) picture = &p->picture();
+  if (auto* p = dynamic_cast<const ui::Picture*>(&c)) picture = &p->picture();
+  out.field("back", c.backColour());
+  out.field("caption", shown(c.caption()));
+  if (tick) out.field("checked", tick->checked());
+  out.field("enabled", c.enabled());
+  out.field("font", c.font());
+  out.field("fore", c.foreColour());
+  if (grid) out.field("grid", gridJson(*grid));
+  out.field("height", r.height);
+  if (box) out.field("hint", box->hint());
   out.field("kind", ui::kindName(c.kind()));
+  out.field("left", r.left);
+  if (box) out.field("locked", box->locked());
+  if (bar) out.field("max", bar->max());
+  if (box) out.field("maxLength", box->maxLength());
+  if (bar) out.field("min", bar->min());
+  out.field("name", c.name());
   if (c.parent())
     out.field("parent", c.parent()->name());
   else
     out.field("parent", nullptr);
-  out.field("caption", shown(c.caption()));
-  out.field("left", r.left);
-  out.field("top", r.top);
-  out.field("width", r.width);
-  out.field("height", r.height);
-  out.field("visible", c.visible());
-  out.field("enabled", c.enabled());
-  out.field("back", c.backColour());
-  out.field("fore", c.foreColour());
-  out.field("font", c.font());
+  if (picture) out.field("picture", *picture);
+  if (box) out.field("selLength", box->selLength());
+  if (box) out.field("selStart", box->selStart());
   out.field("tabIndex", c.tabIndex());
+  if (box)
+    out.field("text", shown(box->text()));
+  else if (grid && grid->rows() > 0 && grid->cols() > 0)
+    out.field("text", grid->text());
+  else
+    out.field("text", "");
+  out.field("top", r.top);
   // A label or picture that answers a touch is drawn as something to touch.
   if (c.kind() == ui::Kind::Label || c.kind() == ui::Kind::Picture)
     out.field("touchable", c.touchable());
-  if (auto* t = dynamic_cast<const ui::TextBox*>(&c)) {
-    out.field("text", shown(t->text()));
-    out.field("locked", t->locked());
-    out.field("hint", t->hint());
-    out.field("maxLength", t->maxLength());
-    out.field("selStart", t->selStart());
-    out.field("selLength", t->selLength());
-    return;
-  }
-  if (auto* g = dynamic_cast<const ui::Grid*>(&c)) {
-    out.field("text", g->rows() > 0 && g->cols() > 0 ? std::string_view(g->text()) : "");
-    out.field("grid", gridJson(*g));
-    return;
-  }
-  out.field("text", "");
-  if (auto* b = dynamic_cast<const ui::CheckBox*>(&c)) {
-    out.field("checked", b->checked());
-  } else if (auto* p = dynamic_cast<const ui::PictureButton*>(&c)) {
-    out.field("picture", p->picture());
-  } else if (auto* p = dynamic_cast<const ui::Picture*>(&c)) {
-    out.field("picture", p->picture());
-  } else if (auto* p = dynamic_cast<const ui::ProgressBar*>(&c)) {
-    out.field("value", p->value());
-    out.field("min", p->min());
-    out.field("max", p->max());
-  }
+  if (bar) out.field("value", bar->value());
+  out.field("visible", c.visible());
+  out.field("width", r.width);
 }
 
 template <class Out>
 void writeForm(const ui::Form& f, Out& out) {
-  out.field("name", f.name());
   out.field("caption", f.caption());
+  out.field("height", f.design().height);
+  out.field("name", f.name());
   out.field("visible", f.visible());
   out.field("width", f.design().width);
-  out.field("height", f.design().height);
 }
 
 template <class Out>
 void writeState(ui::Session& session, const StateInfo& info, Out& out) {
   const ui::Form* active = session.activeForm();
-  out.field("version", info.version);
-  out.field("title", info.title);
-  out.field("screen", json{{"width", info.screen.width}, {"height", info.screen.height}});
-  out.field("ended", session.ended());
   if (active)
     out.field("active", active->name());
   else
     out.field("active", nullptr);
-  out.field("focus", session.focusName());
   out.field("dialog", dialogJson(session.pendingDialog()));
   out.field("dialogs", session.dialogs().size());
+  out.field("ended", session.ended());
+  out.field("focus", session.focusName());
+  out.field("screen", info.screen);
+  out.field("title", info.title);
+  out.field("version", info.version);
 }
 
 }  // namespace

@@ -102,7 +102,11 @@ void diffFields(const Fields& from, const Fields& to, std::string_view at, std::
   };
   auto a = from.begin(), b = to.begin();
   while (a != from.end() || b != to.end()) {
-    const int order = a == from.end() ? 1 : b == to.end() ? -1 : std::strcmp(a->key, b->key);
+    // The same writer wrote both: the same key is mostly the very same text.
+    const int order = a == from.end()    ? 1
+                      : b == to.end()    ? -1
+                      : a->key == b->key ? 0
+                                         : std::strcmp(a->key, b->key);
     if (order < 0) {
       op("remove", a->key, nullptr);
       ++a;
