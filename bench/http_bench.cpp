@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,67 @@ std::optional<std::string> controlText(const json& state, const std::string& for
     }
   }
   return std::nullopt;
+}
+
+// One JSON Patch operation applied to `doc` as the page applies it (add, remove, replace;
+// every object on the way must be there); false when it does not fit. The value is moved
+// out of the operation.
+bool applyOp(json& doc, json& op) {
+  const auto name = op.find("op"), where = op.find("path"), value = op.find("value");
+  if (name == op.end() || where == op.end() || !name->is_string() || !where->is_string())
+    return false;
+  const std::string& kind = name->get_ref<const std::string&>();
+  const std::string& path = where->get_ref<const std::string&>();
+  if (kind != "remove" && value == op.end()) return false;
+  if (path.empty() || path[0] != '/') return false;
+  json* at = &doc;
+  std::string key;
+  for (size_t start = 1;;) {
+    const size_t slash = path.find('/', start);
+    key.assign(path, start, slash == std::string::npos ? std::string::npos : slash - start);
+    // "~1" is "/", "~0" is "~".
+    for (size_t t = key.find('~'); t != std::string::npos; t = key.find('~', t + 1))
+      key.replace(t, 2, key.compare(t, 2, "~1") == 0 ? "/" : "~");
+    size_t index = 0;
+    const bool array = at->is_array();
+    if (array) {
+      const bool end = key == "-" && slash == std::string::npos && kind == "add";
+      index = end ? at->size() : 0;
+      if (!end) {
+        const auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+        if (ec != std::errc() || p != key.data() + key.size()) return false;
+      }
+      const size_t limit =
+          kind == "add" && slash == std::string::npos ? at->size() + 1 : at->size();
+      if (index >= limit) return false;
+    } else if (!at->is_object()) {
+      return false;
+    }
+    if (slash != std::string::npos) {  // a step on the way
+      if (array) {
+        at = &(*at)[index];
+      } else {
+        const auto it = at->find(key);
+        if (it == at->end()) return false;
+        at = &*it;
+      }
+      start = slash + 1;
+      continue;
+    }
+    if (kind == "remove") {
+      if (array)
+        at->erase(index);
+      else if (at->erase(key) == 0)
+        return false;
+    } else if (kind == "add" && array) {
+      at->insert(at->begin() + static_cast<std::ptrdiff_t>(index), std::move(*value));
+    } else if (kind == "add" || kind == "replace") {
+      (array ? (*at)[index] : (*at)[key]) = std::move(*value);
+    } else {
+      return false;
+    }
+    return true;
+  }
 }
 
 // One keep-alive HTTP/1.1 connection to the server, as a browser keeps it: a request written
@@ -227,11 +289,9 @@ class Page {
     if (!body.is_discarded() && (body.contains("forms") || body.contains("patch"))) {
       if (auto patch = body.find("patch"); patch != body.end()) {
         if (body.value("base", std::int64_t{-1}) != sent_) return {-2, json()};
-        try {
-          held_.patch_inplace(*patch);
-        } catch (const json::exception&) {
-          return {-2, json()};
-        }
+        if (!patch->is_array()) return {-2, json()};
+        for (json& op : *patch)
+          if (!applyOp(held_, op)) return {-2, json()};
       } else {
         held_ = body;
         held_.erase("error");
@@ -351,6 +411,15 @@ int main(int argc, char** argv) {
         }
         if (i >= warmup) answerBytes.push_back(static_cast<double>(page.lastBytes()));
         if (!check(page.event("quova02", "Command13", "click"), "Annulla")) rc = 1;
+      }
+      // After all the answers applied, the page's copy is the server's whole state.
+      if (rc == 0) {
+        const json held = page.state();
+        const auto whole = page.get("/api/state");
+        if (whole.first != 200 || held != whole.second) {
+          std::fprintf(stderr, "the page's copy is not the server's state\n");
+          rc = 1;
+        }
       }
     }
     server.stop();
