@@ -121,30 +121,61 @@ void diffFields(const Fields& from, const Fields& to, std::string_view at, std::
   }
 }
 
+// The object of `fields` and `more` (both in key order) as JSON text, appended to `out`.
+void appendObject(std::string& out, const Fields& fields, const Fields& more = {}) {
+  out += '{';
+  bool first = true;
+  auto put = [&](const Field& f) {
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    out += f.key;
+    out += "\":";
+    out += f.value;
+  };
+  auto a = fields.begin(), b = more.begin();
+  while (a != fields.end() || b != more.end())
+    put(b == more.end() || (a != fields.end() && std::strcmp(a->key, b->key) < 0) ? *a++ : *b++);
+  out += '}';
+}
+
 }  // namespace
 
 std::string Terminal::answer(std::int64_t have, const AnswerNote& note) {
   auto guard = lock();
+  // The note's fields, in key order beside the state's or the patch's.
+  Fields more;
+  if (note.duplicate) more.push_back({"duplicate", "true"});
+  if (note.error) more.push_back({"error", dump(*note.error)});
   std::string patch;
+  std::string out;
   if (have > 0 && have == sent_ && changes(patch)) {
-    // Keys in the order of the whole state's (sorted), as the page's tools compare answers.
-    std::string out = R"({"base":)";
-    appendNumber(out, have);
-    if (note.duplicate) out += R"(,"duplicate":true)";
-    if (note.error) out += R"(,"error":)" + dump(*note.error);
-    out += R"(,"patch":[)";
-    out += patch;
-    out += R"(],"sent":)";
-    appendNumber(out, ++sent_);
-    out += '}';
+    more.insert(more.begin(), {"base", std::to_string(have)});
+    more.push_back({"patch", "[" + patch + "]"});
+    more.push_back({"sent", std::to_string(++sent_)});
+    appendObject(out, {}, more);
     return out;
   }
-  nlohmann::json out = state();
+  // The whole state, written from the pieces kept for the next answer.
   keep();
-  if (note.error) out["error"] = *note.error;
-  if (note.duplicate) out["duplicate"] = true;
-  out["sent"] = ++sent_;
-  return dump(out);
+  std::string forms = "[";
+  for (const SentForm& f : sentForms_) {
+    if (forms.size() > 1) forms += ',';
+    std::string controls = "[";
+    for (const SentControl& c : f.controls) {
+      if (controls.size() > 1) controls += ',';
+      appendObject(controls, c.fields);
+    }
+    controls += ']';
+    appendObject(forms, f.props, {{"controls", std::move(controls)}});
+  }
+  forms += ']';
+  more.push_back({"forms", std::move(forms)});
+  more.push_back({"sent", std::to_string(++sent_)});
+  std::sort(more.begin(), more.end(),
+            [](const Field& x, const Field& y) { return std::strcmp(x.key, y.key) < 0; });
+  appendObject(out, sentTop_, more);
+  return out;
 }
 
 void Terminal::keep() {
