@@ -2,7 +2,10 @@
 // Enter in the EAN field of the store-order screen, timed from the request until the answer
 // (the changes since the state the page holds) is received, parsed and applied to the page's
 // copy of the state. The server runs in this process on 127.0.0.1 (a free port);
-// each scan starts from the state "Annulla" leaves (untimed).
+// each scan starts from the state "Annulla" leaves (untimed). The page's side is one
+// keep-alive connection, as a browser keeps it; each answer is checked as the page checks
+// it (status, the base of a patch, the version grown by one, every operation applied), and
+// at the end the page's copy must be the server's whole state.
 //
 // Run: build/bench/http_bench [--articles N] [--scans N] [--seed S] [--store DIR]
 // Without --store the store is made in a temporary folder and removed at the end; with it
@@ -317,6 +320,17 @@ int main(int argc, char** argv) {
   int articles = 200000, scans = 3000;
   unsigned seed = 20261212;
   fs::path store;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::printf(
+          "usage: http_bench [--articles N] [--scans N] [--seed S] [--store DIR]\n"
+          "  a scan's round trip through the terminal server on 127.0.0.1; --store keeps the\n"
+          "  store made the first time (%d articles by default) for later runs\n",
+          articles);
+      return 0;
+    }
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--articles") articles = std::atoi(argv[i + 1]);
