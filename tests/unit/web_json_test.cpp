@@ -340,6 +340,19 @@ TEST(WebTerminal, AnswersCarryTheChangesOfTheControlsTouchedAndNothingElse) {
     held.erase("sent");
     EXPECT_EQ(held, whole) << c.what;
   }
+  // The screen closed and opened again: the same name and as many controls, but new ones,
+  // back as they were made; the answer still carries what differs from the page's copy.
+  t.session().unload("prova");
+  auto& reopened = dynamic_cast<WebTestForm&>(t.session().show("prova"));
+  reopened.avanzamento.setValue(3);
+  const json a = json::parse(t.answer(sent));
+  ASSERT_TRUE(a.contains("patch"));
+  held = held.patch(a["patch"]);
+  sent = a["sent"];
+  held.erase("sent");
+  EXPECT_EQ(held, t.state());
+  EXPECT_NE(a["patch"].dump().find("/text"), std::string::npos) << "eanw emptied again";
+
   // An answer the page does not hold: the whole state, with the note beside it.
   const json again = json::parse(t.answer(sent - 1, AnswerNote{"rifiutato", false}));
   EXPECT_TRUE(again.contains("forms"));
