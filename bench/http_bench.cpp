@@ -7,7 +7,7 @@
 // it (status, the base of a patch, the version grown by one, every operation applied), and
 // at the end the page's copy must be the server's whole state.
 //
-// Run: build/bench/http_bench [--articles N] [--scans N] [--seed S] [--store DIR]
+// Run: build/bench/http_bench [--articles N] [--scans N] [--seed S] [--store DIR] [--accounts]
 // Without --store the store is made in a temporary folder and removed at the end; with it
 // the store is made there the first time and kept, so later runs skip the making.
 // Prints the median, 90th and 99th percentile of the round trips in milliseconds.
@@ -41,6 +41,7 @@
 #include "basic/text.h"
 #include "bench_util.h"
 #include "data/connection.h"
+#include "web/accounts.h"
 #include "web/server.h"
 
 namespace fs = std::filesystem;
@@ -320,17 +321,26 @@ int main(int argc, char** argv) {
   int articles = 200000, scans = 3000;
   unsigned seed = 20261212;
   fs::path store;
+  bool accounts = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--accounts") accounts = true;
     if (a == "--help" || a == "-h") {
       std::printf(
-          "usage: http_bench [--articles N] [--scans N] [--seed S] [--store DIR]\n"
+          "usage: http_bench [--articles N] [--scans N] [--seed S] [--store DIR] [--accounts]\n"
           "  a scan's round trip through the terminal server on 127.0.0.1; --store keeps the\n"
-          "  store made the first time (%d articles by default) for later runs\n",
+          "  store made the first time (%d articles by default) for later runs; --accounts\n"
+          "  logs in with a terminal account and PIN, as a tablet on the store network does\n"
+          "  (every request then checks its device token), instead of the one open terminal\n",
           articles);
       return 0;
     }
   }
+  // The flag takes no value: the pairs below start after it.
+  std::vector<char*> args(argv, argv + argc);
+  std::erase_if(args, [](const char* a) { return std::string_view(a) == "--accounts"; });
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--articles") articles = std::atoi(argv[i + 1]);
@@ -358,6 +368,14 @@ int main(int argc, char** argv) {
     web::ServerOptions options;
     options.terminal.dataDir = store.string();
     options.terminal.terminalName = "TERM2";
+    if (accounts) {
+      // TERM2 with PIN 2468, made the first time.
+      options.accountsFile = web::accountsFile(store.string());
+      web::Accounts file(options.accountsFile, true);
+      const auto names = file.list();
+      if (std::find(names.begin(), names.end(), "TERM2") == names.end()) file.add("TERM2", "2468");
+      options.terminal.terminalName.clear();
+    }
     options.terminal.registerScreens = app::registerScreens;
     options.fontFiles.clear();
     web::Server server(std::move(options));
@@ -381,7 +399,9 @@ int main(int argc, char** argv) {
       // As the page starts, then the operator's way to the order screen: ACCEDI, orders
       // menu, a customer, "Inserisco Articoli".
       bool ready =
-          check(page.post("/api/login", json::object()), "login") &&
+          check(page.post("/api/login",
+                          accounts ? json{{"terminal", "TERM2"}, {"pin", "2468"}} : json::object()),
+                "login") &&
           check(page.post("/api/viewport", {{"width", 1280}, {"height", 800}}), "viewport") &&
           check(page.get("/api/state?have=0"), "state") &&
           check(page.event("quovam", "Command3", "click"), "ACCEDI") &&
@@ -441,9 +461,9 @@ int main(int argc, char** argv) {
   }
 
   if (rc == 0) {
-    std::printf("store: %s, %zu scans over HTTP on %s, seed %u\n",
+    std::printf("store: %s, %zu scans over HTTP on %s, seed %u, %s\n",
                 reused ? "reused" : (std::to_string(articles) + " articles").c_str(), ms.size(),
-                kHost, seed);
+                kHost, seed, accounts ? "terminal account with PIN" : "open terminal");
     std::printf(
         "POST /api/event (Enter in quova02.eanw -> changes received, parsed and applied), "
         "answer bytes median %.0f max %.0f:\n",
