@@ -3,7 +3,6 @@
 // grid rows, and the events the page sends. The screens know nothing of it.
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -43,9 +42,6 @@ nlohmann::json controlJson(const ui::Control& control);
 struct Field {
   const char* key;
   std::string value;
-  bool operator==(const Field& o) const {
-    return std::string_view(key) == o.key && value == o.value;
-  }
 };
 // An object's fields, keys in the order of the whole state (sorted).
 using Fields = std::vector<Field>;
