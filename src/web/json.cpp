@@ -182,6 +182,8 @@ class TextOut {
   Fields& fields_;
 };
 
+// The writers give the keys in the order of the whole state (sorted, as the JSON library
+// keeps an object's keys), so the text of the fields is in that order without sorting.
 template <class Out>
 void writeControl(const ui::Control& c, Out& out) {
   const ui::Rect& r = c.rect();
