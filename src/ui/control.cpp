@@ -1,5 +1,7 @@
 #include "ui/control.h"
 
+#include <atomic>
+
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/session.h"
@@ -34,6 +36,9 @@ namespace {
 Colour defaultBack(Kind kind) {
   return kind == Kind::TextBox || kind == Kind::Grid ? kWindowColour : kButtonFace;
 }
+
+// Sessions open screens on several threads at once.
+std::atomic<std::uint64_t> lastControlId{0};
 }  // namespace
 
 Control::Control(Form& form, std::string name, Kind kind, Rect design, std::string caption)
@@ -44,7 +49,8 @@ Control::Control(Form& form, std::string name, Kind kind, Rect design, std::stri
       rect_(design),
       caption_(std::move(caption)),
       back_(defaultBack(kind)),
-      tabIndex_(static_cast<int>(form.controls().size())) {
+      tabIndex_(static_cast<int>(form.controls().size())),
+      id_(lastControlId.fetch_add(1, std::memory_order_relaxed) + 1) {
   form.registerControl(*this);
 }
 

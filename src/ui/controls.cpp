@@ -11,6 +11,7 @@ void ProgressBar::setValue(int v) {
     throw UiError("Barra " + name() + ": valore " + std::to_string(v) + " fuori da " +
                   std::to_string(min_) + ".." + std::to_string(max_));
   value_ = v;
+  changed();
 }
 
 void ProgressBar::setRange(int min, int max) {
@@ -18,6 +19,7 @@ void ProgressBar::setRange(int min, int max) {
   min_ = min;
   max_ = max;
   value_ = std::clamp(value_, min_, max_);
+  changed();
 }
 
 }  // namespace negozio::ui

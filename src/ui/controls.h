@@ -25,7 +25,7 @@ class PictureButton : public Control {
       : Control(f, std::move(name), Kind::PictureButton, r), picture_(std::move(picture)) {}
   bool focusable() const override { return true; }
   const std::string& picture() const { return picture_; }
-  void setPicture(std::string p) { picture_ = std::move(p); }
+  void setPicture(std::string p) { picture_ = std::move(p), changed(); }
 
  private:
   std::string picture_;
@@ -49,7 +49,7 @@ class CheckBox : public Control {
       : Control(f, std::move(name), Kind::CheckBox, r, std::move(caption)) {}
   bool focusable() const override { return true; }
   bool checked() const { return checked_; }
-  void setChecked(bool c) { checked_ = c; }
+  void setChecked(bool c) { checked_ = c, changed(); }
 
  private:
   bool checked_ = false;
@@ -92,7 +92,7 @@ class Picture : public Control {
   Picture(Frame& f, std::string name, Rect r, std::string picture = {})
       : Control(f, std::move(name), Kind::Picture, r), picture_(std::move(picture)) {}
   const std::string& picture() const { return picture_; }
-  void setPicture(std::string p) { picture_ = std::move(p); }
+  void setPicture(std::string p) { picture_ = std::move(p), changed(); }
 
  private:
   std::string picture_;

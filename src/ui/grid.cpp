@@ -37,6 +37,7 @@ void Grid::fill(data::Recordset& rs) {
 }
 
 void Grid::fill(const std::vector<std::string>& names, size_t records, const RowFiller& row) {
+  changed();
   const int fields = static_cast<int>(names.size());
   // A refresh of the same columns (a re-sort, a new filter) keeps the widths the screen set;
   // other columns start from the default width.
@@ -71,6 +72,7 @@ void Grid::compact() {
 }
 
 void Grid::setRows(int n) {
+  changed();
   if (n < 1) throw UiError("Griglia " + name() + ": numero di righe non valido");
   const bool shrinking = n < rows();
   if (shrinking) compact();
@@ -93,6 +95,7 @@ void Grid::setRows(int n) {
 }
 
 void Grid::setCols(int n) {
+  changed();
   if (n < 1) throw UiError("Griglia " + name() + ": numero di colonne non valido");
   compact();
   std::vector<std::string> cells(order_.size() * n);
@@ -123,21 +126,25 @@ int Grid::colWidth(int c) const {
 }
 
 void Grid::setColWidth(int c, int twips) {
+  changed();
   checkCell(0, c);
   widths_[c] = twips < 0 ? kDefaultColWidth : twips;
 }
 
 void Grid::setRow(int r) {
+  changed();
   checkRow(r, true);
   row_ = r;
 }
 
 void Grid::setCol(int c) {
+  changed();
   checkCell(0, c);
   col_ = c;
 }
 
 void Grid::touch(int r, int c) {
+  changed();
   checkCell(r, c);
   mouseRow_ = r;
   mouseCol_ = c;
@@ -151,11 +158,13 @@ const std::string& Grid::textMatrix(int r, int c) const {
 }
 
 void Grid::setTextMatrix(int r, int c, std::string text) {
+  changed();
   checkCell(r, c);
   cell(r, c) = std::move(text);
 }
 
 void Grid::moveRow(int from, int to) {
+  changed();
   checkRow(from, false);
   checkRow(to, false);
   // Only the display order moves: a scroll step costs one rotation of row numbers.
@@ -167,15 +176,18 @@ void Grid::moveRow(int from, int to) {
 }
 
 void Grid::setTopRow(int r) {
+  changed();
   checkRow(r, false);
   topRow_ = r;
 }
 
 void Grid::clear() {
+  changed();
   for (auto& s : cells_) s.clear();
 }
 
 void Grid::addItem(std::string_view cells) {
+  changed();
   setRows(rows() + 1);
   const int r = rows() - 1;
   int c = 0;
@@ -188,6 +200,7 @@ void Grid::addItem(std::string_view cells) {
 }
 
 void Grid::removeItem(int r) {
+  changed();
   checkRow(r, false);
   compact();
   cells_.erase(cells_.begin() + size_t(r) * cols_, cells_.begin() + size_t(r + 1) * cols_);

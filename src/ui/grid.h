@@ -70,9 +70,9 @@ class Grid : public Control {
 
   // Rows that fit: height / row height, where the row height is at least rowHeightMin.
   int rowHeightMin() const { return rowHeightMin_; }
-  void setRowHeightMin(int twips) { rowHeightMin_ = twips < 0 ? 0 : twips; }
+  void setRowHeightMin(int twips) { rowHeightMin_ = twips < 0 ? 0 : twips, changed(); }
   int rowHeight() const { return rowHeightMin_ > rowHeight_ ? rowHeightMin_ : rowHeight_; }
-  void setRowHeight(int twips) { rowHeight_ = twips < 0 ? 0 : twips; }
+  void setRowHeight(int twips) { rowHeight_ = twips < 0 ? 0 : twips, changed(); }
 
   // Moves row `from` to position `to`; the rows between shift by one. Fixed row excluded.
   void moveRow(int from, int to);

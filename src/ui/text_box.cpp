@@ -23,6 +23,7 @@ void TextBox::setText(std::string t) {
 
 void TextBox::replace(std::string t, bool caretAtEnd) {
   text_ = std::move(t);
+  changed();
   selStart_ = caretAtEnd ? length() : 0;
   selLength_ = 0;
   if (inChange_) return;
@@ -46,15 +47,18 @@ bool TextBox::typed(std::string t) {
 }
 
 void TextBox::setSelStart(int s) {
+  changed();
   selStart_ = std::clamp(s, 0, length());
   selLength_ = std::min(selLength_, length() - selStart_);
 }
 
 void TextBox::setSelLength(int n) {
+  changed();
   selLength_ = std::clamp(n, 0, length() - selStart_);
 }
 
 void TextBox::selectAll() {
+  changed();
   selStart_ = 0;
   selLength_ = length();
 }

@@ -33,12 +33,12 @@ class TextBox : public Control {
   void selectAll();
 
   int maxLength() const { return maxLength_; }  // 0: no limit
-  void setMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
+  void setMaxLength(int n) { maxLength_ = n < 0 ? 0 : n, changed(); }
   bool locked() const { return locked_; }
-  void setLocked(bool l) { locked_ = l; }
+  void setLocked(bool l) { locked_ = l, changed(); }
   // Grey text shown while the field is empty ("Clicca qui per ricercare Articolo").
   const std::string& hint() const { return hint_; }
-  void setHint(std::string h) { hint_ = std::move(h); }
+  void setHint(std::string h) { hint_ = std::move(h), changed(); }
 
  private:
   int length() const;

@@ -1,6 +1,7 @@
 #include "web/json.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -81,121 +82,199 @@ std::optional<int> cellField(const json& body, const char* name) {
 
 // A Windows control shows its text up to the first null character: a fixed text that was
 // never assigned (all nulls) shows as empty.
-static std::string shown(const std::string& s) {
-  return s.substr(0, s.find('\0'));
-}
-
-json controlJson(const ui::Control& c) {
-  const ui::Rect& r = c.rect();
-  json j = {{"name", c.name()},
-            {"kind", ui::kindName(c.kind())},
-            {"parent", c.parent() ? json(c.parent()->name()) : json(nullptr)},
-            {"caption", shown(c.caption())},
-            {"text", ""},
-            {"left", r.left},
-            {"top", r.top},
-            {"width", r.width},
-            {"height", r.height},
-            {"visible", c.visible()},
-            {"enabled", c.enabled()},
-            {"back", c.backColour()},
-            {"fore", c.foreColour()},
-            {"font", {{"name", c.font().name}, {"size", c.font().size}, {"bold", c.font().bold}}},
-            {"tabIndex", c.tabIndex()}};
-  // A label or picture that answers a touch is drawn as something to touch.
-  if (c.kind() == ui::Kind::Label || c.kind() == ui::Kind::Picture) j["touchable"] = c.touchable();
-  if (auto* t = dynamic_cast<const ui::TextBox*>(&c)) {
-    j["text"] = shown(t->text());
-    j["locked"] = t->locked();
-    j["hint"] = t->hint();
-    j["maxLength"] = t->maxLength();
-    j["selStart"] = t->selStart();
-    j["selLength"] = t->selLength();
-  } else if (auto* b = dynamic_cast<const ui::CheckBox*>(&c)) {
-    j["checked"] = b->checked();
-  } else if (auto* p = dynamic_cast<const ui::PictureButton*>(&c)) {
-    j["picture"] = p->picture();
-  } else if (auto* p = dynamic_cast<const ui::Picture*>(&c)) {
-    j["picture"] = p->picture();
-  } else if (auto* p = dynamic_cast<const ui::ProgressBar*>(&c)) {
-    j["value"] = p->value();
-    j["min"] = p->min();
-    j["max"] = p->max();
-  } else if (auto* g = dynamic_cast<const ui::Grid*>(&c)) {
-    j["text"] = g->rows() > 0 && g->cols() > 0 ? g->text() : "";
-    j["grid"] = gridJson(*g);
-  }
-  return j;
+static std::string_view shown(const std::string& s) {
+  return std::string_view(s).substr(0, s.find('\0'));
 }
 
 namespace {
 
-// FNV-1a over the fields, each ended so that ("ab","c") and ("a","bc") differ.
-class Print {
+// The fields of the page's objects are listed once, in the writers below, for two readers:
+// TreeOut builds the JSON value (the whole state), TextOut writes each value's JSON text
+// (the answers that carry only what changed, compared field by field).
+class TreeOut {
  public:
-  Print& operator<<(std::string_view s) {
-    for (unsigned char c : s) mix(c);
-    mix(0xFF);
-    return *this;
+  template <class V>
+  void field(const char* key, V&& value) {
+    j_[key] = std::forward<V>(value);
   }
-  Print& operator<<(double v) {
-    unsigned char b[sizeof v];
-    std::memcpy(b, &v, sizeof v);
-    for (unsigned char c : b) mix(c);
-    return *this;
+  void field(const char* key, std::string_view value) { j_[key] = std::string(value); }
+  void field(const char* key, const ui::Font& f) {
+    j_[key] = {{"name", f.name}, {"size", f.size}, {"bold", f.bold}};
   }
-  std::uint64_t value() const { return h_; }
+  void field(const char* key, const ScreenSize& s) {
+    j_[key] = {{"width", s.width}, {"height", s.height}};
+  }
+  json take() { return std::move(j_); }
 
  private:
-  void mix(unsigned char c) {
-    h_ ^= c;
-    h_ *= 1099511628211ULL;
-  }
-  std::uint64_t h_ = 14695981039346656037ULL;
+  json j_ = json::object();
 };
+
+// A string as JSON text, as dump() writes it.
+void appendString(std::string& out, std::string_view s) {
+  // Plain ASCII goes as it is; anything else the way the JSON library writes it.
+  const bool plain = std::all_of(
+      s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+  if (!plain) {
+    out += dump(json(std::string(s)));
+    return;
+  }
+  out += '"';
+  out += s;
+  out += '"';
+}
+
+template <class N>
+void appendNumber(std::string& out, N n) {
+  char b[24];
+  const auto r = std::to_chars(b, b + sizeof b, n);
+  out.append(b, r.ptr);
+}
+
+// A double as dump() writes it: the font sizes are whole or halves, and a whole one is
+// written with ".0" as the JSON library does.
+void appendDouble(std::string& out, double v) {
+  if (v > 0 && v < 1e6 && v == static_cast<double>(static_cast<int>(v))) {
+    appendNumber(out, static_cast<int>(v));
+    out += ".0";
+    return;
+  }
+  out += dump(json(v));
+}
+
+class TextOut {
+ public:
+  explicit TextOut(Fields& fields) : fields_(fields) { fields_.clear(); }
+  void field(const char* key, std::string_view v) { appendString(next(key), v); }
+  void field(const char* key, const std::string& v) { field(key, std::string_view(v)); }
+  void field(const char* key, const char* v) { field(key, std::string_view(v)); }
+  void field(const char* key, bool v) { next(key) = v ? "true" : "false"; }
+  void field(const char* key, int v) { appendNumber(next(key), v); }
+  void field(const char* key, std::uint32_t v) { appendNumber(next(key), v); }  // a colour
+  void field(const char* key, std::int64_t v) { appendNumber(next(key), v); }
+  void field(const char* key, std::size_t v) { appendNumber(next(key), v); }
+  void field(const char* key, std::nullptr_t) { next(key) = "null"; }
+  void field(const char* key, const json& v) { next(key) = v.is_null() ? "null" : dump(v); }
+  void field(const char* key, const ui::Font& f) {
+    std::string& out = next(key);
+    out = "{\"bold\":";
+    out += f.bold ? "true" : "false";
+    out += ",\"name\":";
+    appendString(out, f.name);
+    out += ",\"size\":";
+    appendDouble(out, f.size);
+    out += '}';
+  }
+  void field(const char* key, const ScreenSize& s) {
+    std::string& out = next(key);
+    out = "{\"height\":";
+    appendNumber(out, s.height);
+    out += ",\"width\":";
+    appendNumber(out, s.width);
+    out += '}';
+  }
+
+ private:
+  std::string& next(const char* key) {
+    fields_.push_back({key, {}});
+    return fields_.back().value;
+  }
+  Fields& fields_;
+};
+
+// The writers give the keys in the order of the whole state (sorted, as the JSON library
+// keeps an object's keys), so the text of the fields is in that order without sorting.
+template <class Out>
+void writeControl(const ui::Control& c, Out& out) {
+  const ui::Rect& r = c.rect();
+  const auto* box = dynamic_cast<const ui::TextBox*>(&c);
+  const auto* grid = box ? nullptr : dynamic_cast<const ui::Grid*>(&c);
+  const auto* tick = dynamic_cast<const ui::CheckBox*>(&c);
+  const auto* bar = dynamic_cast<const ui::ProgressBar*>(&c);
+  const std::string* picture = nullptr;
+  if (auto* p = dynamic_cast<const ui::PictureButton*>(&c)) picture = &p->picture();
+  if (auto* p = dynamic_cast<const ui::Picture*>(&c)) picture = &p->picture();
+  out.field("back", c.backColour());
+  out.field("caption", shown(c.caption()));
+  if (tick) out.field("checked", tick->checked());
+  out.field("enabled", c.enabled());
+  out.field("font", c.font());
+  out.field("fore", c.foreColour());
+  if (grid) out.field("grid", gridJson(*grid));
+  out.field("height", r.height);
+  if (box) out.field("hint", box->hint());
+  out.field("kind", ui::kindName(c.kind()));
+  out.field("left", r.left);
+  if (box) out.field("locked", box->locked());
+  if (bar) out.field("max", bar->max());
+  if (box) out.field("maxLength", box->maxLength());
+  if (bar) out.field("min", bar->min());
+  out.field("name", c.name());
+  if (c.parent())
+    out.field("parent", c.parent()->name());
+  else
+    out.field("parent", nullptr);
+  if (picture) out.field("picture", *picture);
+  if (box) out.field("selLength", box->selLength());
+  if (box) out.field("selStart", box->selStart());
+  out.field("tabIndex", c.tabIndex());
+  if (box)
+    out.field("text", shown(box->text()));
+  else if (grid && grid->rows() > 0 && grid->cols() > 0)
+    out.field("text", grid->text());
+  else
+    out.field("text", "");
+  out.field("top", r.top);
+  // A label or picture that answers a touch is drawn as something to touch.
+  if (c.kind() == ui::Kind::Label || c.kind() == ui::Kind::Picture)
+    out.field("touchable", c.touchable());
+  if (bar) out.field("value", bar->value());
+  out.field("visible", c.visible());
+  out.field("width", r.width);
+}
+
+template <class Out>
+void writeForm(const ui::Form& f, Out& out) {
+  out.field("caption", f.caption());
+  out.field("height", f.design().height);
+  out.field("name", f.name());
+  out.field("visible", f.visible());
+  out.field("width", f.design().width);
+}
+
+template <class Out>
+void writeState(ui::Session& session, const StateInfo& info, Out& out) {
+  const ui::Form* active = session.activeForm();
+  if (active)
+    out.field("active", active->name());
+  else
+    out.field("active", nullptr);
+  out.field("dialog", dialogJson(session.pendingDialog()));
+  out.field("dialogs", session.dialogs().size());
+  out.field("ended", session.ended());
+  out.field("focus", session.focusName());
+  out.field("screen", info.screen);
+  out.field("title", info.title);
+  out.field("version", info.version);
+}
 
 }  // namespace
 
-// Field for field what controlJson() writes; a field added there is added here.
-std::uint64_t controlPrint(const ui::Control& c) {
-  const ui::Rect& r = c.rect();
-  Print p;
-  p << c.name() << ui::kindName(c.kind()) << (c.parent() ? c.parent()->name() : "\x01")
-    << c.caption() << r.left << r.top << r.width << r.height << double(c.visible())
-    << double(c.enabled()) << double(c.backColour()) << double(c.foreColour()) << c.font().name
-    << c.font().size << double(c.font().bold) << double(c.tabIndex());
-  if (auto* t = dynamic_cast<const ui::TextBox*>(&c)) {
-    p << t->text() << double(t->locked()) << t->hint() << double(t->maxLength())
-      << double(t->selStart()) << double(t->selLength());
-  } else if (auto* b = dynamic_cast<const ui::CheckBox*>(&c)) {
-    p << double(b->checked());
-  } else if (auto* pb = dynamic_cast<const ui::PictureButton*>(&c)) {
-    p << pb->picture();
-  } else if (auto* pic = dynamic_cast<const ui::Picture*>(&c)) {
-    p << pic->picture();
-  } else if (auto* pr = dynamic_cast<const ui::ProgressBar*>(&c)) {
-    p << double(pr->value()) << double(pr->min()) << double(pr->max());
-  } else if (auto* g = dynamic_cast<const ui::Grid*>(&c)) {
-    p << double(g->rows()) << double(g->cols()) << double(g->rowHeight()) << double(g->row())
-      << double(g->col()) << double(g->topRow());
-    if (g->rows() > 0 && g->cols() > 0) p << g->text();
-    for (int w : g->colWidths()) p << double(w);
-    const int first = std::clamp(g->topRow(), 1, std::max(1, g->rows()));
-    const int end = std::min(g->rows(), first + kGridWindow);
-    if (g->rows() > 0)  // the header row
-      for (int col = 0; col < g->cols(); ++col) p << g->textMatrix(0, col);
-    for (int row = first; row < end; ++row)
-      for (int col = 0; col < g->cols(); ++col) p << g->textMatrix(row, col);
-  }
-  return p.value();
+json controlJson(const ui::Control& c) {
+  TreeOut out;
+  writeControl(c, out);
+  return out.take();
+}
+
+void controlFields(const ui::Control& c, Fields& fields) {
+  TextOut out(fields);
+  writeControl(c, out);
 }
 
 json formJson(const ui::Form& f, bool withControls) {
-  json j = {{"name", f.name()},
-            {"caption", f.caption()},
-            {"visible", f.visible()},
-            {"width", f.design().width},
-            {"height", f.design().height}};
+  TreeOut out;
+  writeForm(f, out);
+  json j = out.take();
   if (withControls) {
     json controls = json::array();
     for (const ui::Control* c : f.controls()) controls.push_back(controlJson(*c));
@@ -204,22 +283,26 @@ json formJson(const ui::Form& f, bool withControls) {
   return j;
 }
 
+void formFields(const ui::Form& f, Fields& fields) {
+  TextOut out(fields);
+  writeForm(f, out);
+}
+
 json stateJson(ui::Session& session, const StateInfo& info, bool withForms) {
-  const ui::Form* active = session.activeForm();
-  json j = {{"version", info.version},
-            {"title", info.title},
-            {"screen", {{"width", info.screen.width}, {"height", info.screen.height}}},
-            {"ended", session.ended()},
-            {"active", active ? json(active->name()) : json(nullptr)},
-            {"focus", session.focusName()},
-            {"dialog", dialogJson(session.pendingDialog())},
-            {"dialogs", session.dialogs().size()}};
+  TreeOut out;
+  writeState(session, info, out);
+  json j = out.take();
   if (withForms) {
     json forms = json::array();
     for (const ui::Form* f : session.forms()) forms.push_back(formJson(*f, true));
     j["forms"] = std::move(forms);
   }
   return j;
+}
+
+void stateFields(ui::Session& session, const StateInfo& info, Fields& fields) {
+  TextOut out(fields);
+  writeState(session, info, out);
 }
 
 json gridRowsJson(const ui::Grid& grid, int from, int count) {

@@ -3,6 +3,7 @@
 // grid rows, and the events the page sends. The screens know nothing of it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,9 +36,21 @@ nlohmann::json stateJson(ui::Session& session, const StateInfo& info, bool withF
 // { name, caption, visible, width, height, controls }; without `withControls`, all but those.
 nlohmann::json formJson(const ui::Form& form, bool withControls);
 nlohmann::json controlJson(const ui::Control& control);
-// A fingerprint of everything controlJson() reads: equal prints, equal JSON (as far as a
-// 64-bit hash tells), without building it. Lets an answer skip the controls that did not change.
-std::uint64_t controlPrint(const ui::Control& control);
+
+// One field of an object as it goes on the wire: its value already written as JSON text,
+// exactly as dump() writes it in the whole state.
+struct Field {
+  const char* key;
+  std::string value;
+};
+// An object's fields, keys in the order of the whole state (sorted).
+using Fields = std::vector<Field>;
+// The fields stateJson(), formJson() and controlJson() write, as text, into `fields`
+// (emptied first, its room kept): the state without its forms, a form without its controls.
+void stateFields(ui::Session& session, const StateInfo& info, Fields& fields);
+void formFields(const ui::Form& form, Fields& fields);
+void controlFields(const ui::Control& control, Fields& fields);
+
 // { first, cells }: up to `count` rows of the grid from row `from` (0 is the header row).
 nlohmann::json gridRowsJson(const ui::Grid& grid, int from, int count);
 

@@ -62,12 +62,17 @@ std::string cookieToken(const HttpRequest& req) {
   return {};
 }
 
-HttpResponse json(int status, const nlohmann::json& body) {
+// `body` is JSON text.
+HttpResponse json(int status, std::string body) {
   HttpResponse res;
   res.status = status;
-  res.body = dump(body);
+  res.body = std::move(body);
   res.set("Content-Type", kJson);
   return res;
+}
+
+HttpResponse json(int status, const nlohmann::json& body) {
+  return json(status, dump(body));
 }
 
 HttpResponse error(int status, const std::string& message) {
@@ -208,7 +213,7 @@ struct Server::Impl {
     t->startOnce();
     // The page says which answer it holds ("have"); tools that ask without get the whole state.
     const auto have = intParam(req, "have");
-    return json(200, have ? t->answer(*have) : t->state());
+    return have ? json(200, t->answer(*have)) : json(200, t->state());
   }
 
   HttpResponse viewport(const HttpRequest& req) {
@@ -242,15 +247,19 @@ struct Server::Impl {
     auto guard = t->lock();  // the event and the state it produces, together
     t->startOnce();
     const Terminal::Outcome o = t->handle(e);
-    nlohmann::json s = have != body.end() && have->is_number_integer()
-                           ? t->answer(have->get<std::int64_t>())
-                           : t->state();
-    if (!o.result.applied) {
-      s["error"] = o.result.error;
-      return json(409, s);
-    }
-    if (o.duplicate) s["duplicate"] = true;
-    return json(200, s);
+    AnswerNote note;
+    if (!o.result.applied)
+      note.error = o.result.error;
+    else
+      note.duplicate = o.duplicate;
+    const int status = o.result.applied ? 200 : 409;
+    if (have != body.end() && have->is_number_integer())
+      return json(status, t->answer(have->get<std::int64_t>(), note));
+    // A tool that holds no answer gets the whole state.
+    nlohmann::json s = t->state();
+    if (note.error) s["error"] = *note.error;
+    if (note.duplicate) s["duplicate"] = true;
+    return json(status, s);
   }
 
   HttpResponse grid(const HttpRequest& req) {

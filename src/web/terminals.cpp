@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstring>
 
 #include "platform/paths.h"
 
@@ -55,9 +57,13 @@ std::string Terminal::title() {
   return terminalTitle(user);
 }
 
+StateInfo Terminal::info() {
+  return StateInfo{version_, title(), screen_};
+}
+
 nlohmann::json Terminal::state() {
   auto guard = lock();
-  return stateJson(*session_, StateInfo{version_, title(), screen_});
+  return stateJson(*session_, info());
 }
 
 std::int64_t Terminal::version() {
@@ -65,110 +71,163 @@ std::int64_t Terminal::version() {
   return version_;
 }
 
-nlohmann::json Terminal::answer(std::int64_t have) {
-  auto guard = lock();
-  std::optional<nlohmann::json> patch;
-  if (have > 0 && have == sent_) patch = changes();
-  nlohmann::json out;
-  if (patch) {
-    out = {{"base", have}, {"patch", std::move(*patch)}};
-  } else {
-    out = state();
-    keep(out);
-  }
-  out["sent"] = ++sent_;
-  return out;
-}
-
 namespace {
 
-// The state without its forms; a form without its controls.
-nlohmann::json without(const nlohmann::json& j, const char* key) {
-  nlohmann::json rest = nlohmann::json::object();
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != key) rest[it.key()] = it.value();
-  return rest;
-}
-
-std::string pointerKey(const std::string& key) {
-  std::string r;
-  for (char c : key) r += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-  return r;
+void appendNumber(std::string& out, std::int64_t n) {
+  char b[24];
+  out.append(b, std::to_chars(b, b + sizeof b, n).ptr);
 }
 
 // The JSON Patch operations that turn the object `from` into `to`, appended to `patch`: the
 // fields are compared one by one and a changed field is replaced whole (a nested object, such
-// as a font or the rows a grid shows, goes as one value). Both objects keep their keys sorted,
-// so one pass over both finds every difference.
-void diffFields(const nlohmann::json& from, const nlohmann::json& to, const std::string& at,
-                nlohmann::json& patch) {
-  auto op = [&](const char* name, const std::string& key, const nlohmann::json* value) {
-    nlohmann::json o = {{"op", name}, {"path", at + "/" + pointerKey(key)}};
-    if (value) o["value"] = *value;
-    patch.push_back(std::move(o));
+// as a font or the rows a grid shows, goes as one value). Both keep their keys sorted, so one
+// pass over both finds every difference. `at` is the object's JSON Pointer.
+void diffFields(const Fields& from, const Fields& to, std::string_view at, std::string& patch) {
+  auto op = [&](const char* name, const char* key, const std::string* value) {
+    if (!patch.empty()) patch += ',';
+    patch += R"({"op":")";
+    patch += name;
+    patch += R"(","path":")";
+    patch += at;
+    patch += '/';
+    // The keys are the protocol's own names: nothing in them to escape, for JSON Pointer
+    // ("~", "/") or for JSON.
+    patch += key;
+    patch += '"';
+    if (value) {
+      patch += R"(,"value":)";
+      patch += *value;
+    }
+    patch += '}';
   };
   auto a = from.begin(), b = to.begin();
   while (a != from.end() || b != to.end()) {
-    if (b == to.end() || (a != from.end() && a.key() < b.key())) {
-      op("remove", a.key(), nullptr);
+    // The same writer wrote both: the same key is mostly the very same text.
+    const int order = a == from.end()    ? 1
+                      : b == to.end()    ? -1
+                      : a->key == b->key ? 0
+                                         : std::strcmp(a->key, b->key);
+    if (order < 0) {
+      op("remove", a->key, nullptr);
       ++a;
-    } else if (a == from.end() || b.key() < a.key()) {
-      op("add", b.key(), &b.value());
+    } else if (order > 0) {
+      op("add", b->key, &b->value);
       ++b;
     } else {
-      if (a.value() != b.value()) op("replace", b.key(), &b.value());
+      if (a->value != b->value) op("replace", b->key, &b->value);
       ++a;
       ++b;
     }
   }
+}
+
+// The object of `fields` and `more` (both in key order) as JSON text, appended to `out`.
+void appendObject(std::string& out, const Fields& fields, const Fields& more = {}) {
+  out += '{';
+  bool first = true;
+  auto put = [&](const Field& f) {
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    out += f.key;
+    out += "\":";
+    out += f.value;
+  };
+  auto a = fields.begin(), b = more.begin();
+  while (a != fields.end() || b != more.end())
+    put(b == more.end() || (a != fields.end() && std::strcmp(a->key, b->key) < 0) ? *a++ : *b++);
+  out += '}';
 }
 
 }  // namespace
 
-void Terminal::keep(const nlohmann::json& state) {
-  sentForms_.clear();
-  const auto forms = session_->forms();
-  const nlohmann::json& jforms = state["forms"];
-  for (size_t i = 0; i < forms.size() && i < jforms.size(); ++i) {
-    SentForm f{forms[i]->name(), without(jforms[i], "controls"), {}};
-    const auto& controls = forms[i]->controls();
-    const nlohmann::json& jc = jforms[i]["controls"];
-    for (size_t k = 0; k < controls.size() && k < jc.size(); ++k)
-      f.controls.push_back({controlPrint(*controls[k]), jc[k]});
-    sentForms_.push_back(std::move(f));
+std::string Terminal::answer(std::int64_t have, const AnswerNote& note) {
+  auto guard = lock();
+  // The note's fields, in key order beside the state's or the patch's.
+  Fields more;
+  if (note.duplicate) more.push_back({"duplicate", "true"});
+  if (note.error) more.push_back({"error", dump(*note.error)});
+  std::string patch;
+  std::string out;
+  if (have > 0 && have == sent_ && changes(patch)) {
+    more.insert(more.begin(), {"base", std::to_string(have)});
+    more.push_back({"patch", "[" + patch + "]"});
+    more.push_back({"sent", std::to_string(++sent_)});
+    appendObject(out, {}, more);
+    return out;
   }
-  sentTop_ = without(state, "forms");
+  // The whole state, written from the pieces kept for the next answer.
+  keep();
+  std::string forms = "[";
+  for (const SentForm& f : sentForms_) {
+    if (forms.size() > 1) forms += ',';
+    std::string controls = "[";
+    for (const SentControl& c : f.controls) {
+      if (controls.size() > 1) controls += ',';
+      appendObject(controls, c.fields);
+    }
+    controls += ']';
+    appendObject(forms, f.props, {{"controls", std::move(controls)}});
+  }
+  forms += ']';
+  more.push_back({"forms", std::move(forms)});
+  more.push_back({"sent", std::to_string(++sent_)});
+  std::sort(more.begin(), more.end(),
+            [](const Field& x, const Field& y) { return std::strcmp(x.key, y.key) < 0; });
+  appendObject(out, sentTop_, more);
+  return out;
 }
 
-std::optional<nlohmann::json> Terminal::changes() {
+void Terminal::keep() {
+  sentForms_.clear();
+  for (const ui::Form* form : session_->forms()) {
+    SentForm& f = sentForms_.emplace_back();
+    f.name = form->name();
+    formFields(*form, f.props);
+    for (const ui::Control* c : form->controls()) {
+      SentControl& sc = f.controls.emplace_back();
+      sc.id = c->id();
+      sc.revision = c->revision();
+      controlFields(*c, sc.fields);
+    }
+  }
+  stateFields(*session_, info(), sentTop_);
+}
+
+bool Terminal::changes(std::string& patch) {
   const auto forms = session_->forms();
-  if (forms.size() != sentForms_.size()) return std::nullopt;
+  if (forms.size() != sentForms_.size()) return false;
   for (size_t i = 0; i < forms.size(); ++i)
     if (forms[i]->name() != sentForms_[i].name ||
         forms[i]->controls().size() != sentForms_[i].controls.size())
-      return std::nullopt;
+      return false;
 
-  // The state's own fields and each form's: small, built again and compared.
-  nlohmann::json top = stateJson(*session_, StateInfo{version_, title(), screen_}, false);
-  nlohmann::json patch = nlohmann::json::array();
-  diffFields(sentTop_, top, "", patch);
-  sentTop_ = std::move(top);
+  // The state's own fields and each form's: few, written again and compared.
+  stateFields(*session_, info(), scratch_);
+  diffFields(sentTop_, scratch_, "", patch);
+  std::swap(sentTop_, scratch_);
+  std::string at;
   for (size_t i = 0; i < forms.size(); ++i) {
-    const std::string at = "/forms/" + std::to_string(i);
-    nlohmann::json props = formJson(*forms[i], false);
-    diffFields(sentForms_[i].props, props, at, patch);
-    sentForms_[i].props = std::move(props);
+    const std::string form = "/forms/" + std::to_string(i);
+    formFields(*forms[i], scratch_);
+    diffFields(sentForms_[i].props, scratch_, form, patch);
+    std::swap(sentForms_[i].props, scratch_);
     const auto& controls = forms[i]->controls();
     for (size_t k = 0; k < controls.size(); ++k) {
+      const ui::Control& c = *controls[k];
       SentControl& sc = sentForms_[i].controls[k];
-      const std::uint64_t print = controlPrint(*controls[k]);
-      if (print == sc.print) continue;  // not changed: neither built nor compared
-      nlohmann::json now = controlJson(*controls[k]);
-      diffFields(sc.json, now, at + "/controls/" + std::to_string(k), patch);
-      sc = {print, std::move(now)};
+      if (c.id() == sc.id && c.revision() == sc.revision) continue;  // untouched since sent
+      controlFields(c, scratch_);
+      at = form;
+      at += "/controls/";
+      appendNumber(at, static_cast<std::int64_t>(k));
+      diffFields(sc.fields, scratch_, at, patch);
+      std::swap(sc.fields, scratch_);
+      sc.id = c.id();
+      sc.revision = c.revision();
     }
   }
-  return patch;
+  return true;
 }
 
 Terminal::Outcome Terminal::handle(const PageEvent& e) {

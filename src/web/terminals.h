@@ -27,6 +27,13 @@ struct TerminalConfig {
   std::function<void(ui::Session&)> registerScreens;
 };
 
+// What an answer says about the event it follows: refused with this message, or a repeat of
+// one already handled.
+struct AnswerNote {
+  std::optional<std::string> error;
+  bool duplicate = false;
+};
+
 class Terminal {
  public:
   // `name`: the terminal's name, the user name its screens see.
@@ -44,10 +51,11 @@ class Terminal {
   nlohmann::json state();
   std::int64_t version();
 
-  // The state for a page that holds the answer numbered `have` (its "sent"): only what changed
-  // since then, as { sent, base, patch: [JSON Patch operations] }, when that is the last
-  // answer sent; otherwise (0, or a gap: an answer was lost) the whole state with its "sent".
-  nlohmann::json answer(std::int64_t have);
+  // The state for a page that holds the answer numbered `have` (its "sent"), as JSON text:
+  // only what changed since then, as { sent, base, patch: [JSON Patch operations] }, when
+  // that is the last answer sent; otherwise (0, or a gap: an answer was lost) the whole state
+  // with its "sent". The note's error and duplicate go beside them.
+  std::string answer(std::int64_t have, const AnswerNote& note = {});
 
   // Applies one page event in order. `duplicate`: the page sent again an event already handled
   // (its answer was lost); it is not applied again.
@@ -66,26 +74,30 @@ class Terminal {
   ScreenSize screen_;
   std::string lastClient_;
   std::int64_t lastSeq_ = 0;
-  // The last state answered to the page, numbered, kept in pieces: the state without its
-  // forms, each form without its controls, and each control with its print (controlPrint),
-  // so that the next answer builds and compares only the controls that changed.
+  // The last state answered to the page, numbered, kept in pieces: the state's own fields,
+  // each form's, and each control's with the revision they were written at, so that the
+  // next answer writes and compares only the controls that changed since.
   struct SentControl {
-    std::uint64_t print = 0;
-    nlohmann::json json;
+    std::uint64_t id = 0;
+    std::uint64_t revision = 0;
+    Fields fields;
   };
   struct SentForm {
     std::string name;
-    nlohmann::json props;
+    Fields props;
     std::vector<SentControl> controls;
   };
-  nlohmann::json sentTop_;
+  Fields sentTop_;
   std::vector<SentForm> sentForms_;
+  Fields scratch_;  // the fields being compared, its room kept from answer to answer
   std::int64_t sent_ = 0;
-  // The changes since the state kept; nothing when the forms or their controls are not the
-  // same ones (opened, closed, or in another order).
-  std::optional<nlohmann::json> changes();
+  // The JSON Patch operations since the state kept, appended to `patch` (without brackets);
+  // false when the forms or their controls are not the same ones (opened, closed, or in
+  // another order).
+  bool changes(std::string& patch);
   std::string title();
-  void keep(const nlohmann::json& state);
+  StateInfo info();
+  void keep();
 };
 
 class Terminals {

@@ -1,9 +1,11 @@
 // The page's protocol: state of a session, grid windows, events, screen size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 #include "web/json.h"
 #include "web/screen.h"
@@ -182,12 +184,12 @@ TEST(WebScreen, DesignFitsAndTheHeightFollowsTheViewport) {
 namespace negozio::web {
 namespace {
 
-// An answer leaves out the controls whose print did not change: every property the page draws
-// must change the print, and a control left alone must keep it.
-TEST_F(WebJson, EveryPropertyThePageDrawsChangesTheControlsPrint) {
+// An answer writes and compares only the controls whose revision moved: every property the
+// page draws must move it, and reading a control must not.
+TEST_F(WebJson, EveryPropertyThePageDrawsMovesTheControlsRevision) {
   struct Case {
     const char* what;
-    const ui::Control* control;
+    ui::Control* control;
     std::function<void()> change;
   };
   WebTestForm& f = *form;
@@ -197,38 +199,167 @@ TEST_F(WebJson, EveryPropertyThePageDrawsChangesTheControlsPrint) {
       {"enabled", &f.cancella, [&] { f.cancella.setEnabled(false); }},
       {"left", &f.avviso, [&] { f.avviso.setLeft(f.avviso.rect().left + 15); }},
       {"height", &f.avviso, [&] { f.avviso.setHeight(f.avviso.rect().height + 15); }},
+      {"moved", &f.avviso, [&] { f.avviso.move(10, 20); }},
       {"back colour", &f.avviso, [&] { f.avviso.setBackColour(0x00FF00); }},
+      {"fore colour", &f.avviso, [&] { f.avviso.setForeColour(0x0000FF); }},
       {"font", &f.avviso,
        [&] {
          f.avviso.setFont({"Arial", 12, true});
        }},
+      {"font changed in place", &f.cancella, [&] { f.cancella.font().bold = true; }},
       {"tab index", &f.avviso, [&] { f.avviso.setTabIndex(9); }},
+      {"touchable", &f.nota, [&] { f.nota.onClick([] {}); }},
       {"text", &f.eanw, [&] { f.eanw.setText("800"); }},
+      {"typed", &f.eanw, [&] { f.eanw.typed("8001"); }},
+      {"selection start", &f.eanw, [&] { f.eanw.setSelStart(1); }},
       {"selection", &f.eanw, [&] { f.eanw.setSelLength(2); }},
+      {"all selected", &f.eanw, [&] { f.eanw.selectAll(); }},
       {"locked", &f.eanw, [&] { f.eanw.setLocked(true); }},
       {"max length", &f.eanw, [&] { f.eanw.setMaxLength(5); }},
       {"hint", &f.eanw, [&] { f.eanw.setHint("codice"); }},
+      {"ticked", &f.sconto, [&] { f.sconto.setChecked(true); }},
+      {"picture", &f.logo, [&] { f.logo.setPicture("altro.gif"); }},
+      {"button picture", &f.avanti, [&] { f.avanti.setPicture("indietro.gif"); }},
+      {"progress", &f.avanzamento, [&] { f.avanzamento.setValue(40); }},
+      {"progress range", &f.avanzamento, [&] { f.avanzamento.setRange(0, 30); }},
       {"cell in the window", &f.ord, [&] { f.ord.setTextMatrix(10, 2, "ALTRO"); }},
       {"header cell", &f.ord, [&] { f.ord.setTextMatrix(0, 2, "Articolo"); }},
       {"top row", &f.ord, [&] { f.ord.setTopRow(20); }},
       {"current row", &f.ord, [&] { f.ord.setRow(3); }},
+      {"current column", &f.ord, [&] { f.ord.setCol(2); }},
+      {"touched cell", &f.ord, [&] { f.ord.touch(4, 1); }},
       {"rows", &f.ord, [&] { f.ord.setRows(50); }},
+      {"columns", &f.ord, [&] { f.ord.setCols(4); }},
       {"column width", &f.ord, [&] { f.ord.setColWidth(1, 777); }},
+      {"row height", &f.ord, [&] { f.ord.setRowHeight(400); }},
+      {"row moved", &f.ord, [&] { f.ord.moveRow(1, 5); }},
+      {"row added", &f.ord, [&] { f.ord.addItem("\tNUOVO"); }},
+      {"row removed", &f.ord, [&] { f.ord.removeItem(2); }},
+      {"filled", &f.ord,
+       [&] { f.ord.fill({"A"}, 3, [](size_t r, std::string* c) { c[0] = std::to_string(r); }); }},
+      {"emptied", &f.ord, [&] { f.ord.clear(); }},
   };
   for (const Case& c : cases) {
-    const std::uint64_t before = controlPrint(*c.control);
+    const std::uint64_t before = c.control->revision();
     const json jsonBefore = controlJson(*c.control);
-    EXPECT_EQ(controlPrint(*c.control), before) << c.what << ": same control, same print";
+    EXPECT_EQ(c.control->revision(), before) << c.what << ": reading is no change";
     c.change();
     EXPECT_NE(controlJson(*c.control), jsonBefore) << c.what << ": the case changes nothing";
-    EXPECT_NE(controlPrint(*c.control), before) << c.what;
+    EXPECT_GT(c.control->revision(), before) << c.what;
   }
-  // A cell below the window is not sent, and does not change the print.
-  f.ord.setTopRow(1);
-  f.ord.setRows(101);
-  const std::uint64_t before = controlPrint(f.ord);
-  f.ord.setTextMatrix(90, 2, "FUORI FINESTRA");
-  EXPECT_EQ(controlPrint(f.ord), before);
+  // A control left alone keeps its revision; no two controls share an id.
+  const std::uint64_t panel = f.selfor.revision();
+  f.eanw.setText("1");
+  f.ord.setTextMatrix(1, 1, "2");
+  EXPECT_EQ(f.selfor.revision(), panel);
+  std::set<std::uint64_t> ids;
+  for (const ui::Control* c : f.controls()) ids.insert(c->id());
+  EXPECT_EQ(ids.size(), f.controls().size());
+}
+
+// The answers that carry only changes write each value as text; the page compares and
+// applies them against the whole state, so each must read exactly as the whole state has it,
+// whatever the text holds (quotes, line ends, accents, bytes of another code page, nulls).
+TEST_F(WebJson, FieldsAreWrittenAsTheWholeStateWritesThem) {
+  auto object = [](const Fields& fields) {
+    std::string s = "{";
+    for (const Field& f : fields)
+      s += (s.size() > 1 ? ",\"" : "\"") + std::string(f.key) + "\":" + f.value;
+    return s + "}";
+  };
+  WebTestForm& f = *form;
+  f.eanw.setText("SUCCO \"ACE\" 1\\2\nCAFF\xC3\x88 \x7F\t");
+  f.eanw.setHint(std::string("PRIMA\0DOPO", 10));
+  f.Command3.setCaption("PRESS\xE8");  // a byte of the old code page: not UTF-8
+  f.avviso.setFont({"Courier New", 9.75, true});
+  f.nota.setCaption(std::string(3, '\0'));
+  f.ord.setTextMatrix(6, 2, "\x01\x1F");
+  f.avanzamento.setValue(7);
+  f.cancella.click();  // a question pending: the state's dialog
+  Fields fields;
+  for (const ui::Control* c : f.controls()) {
+    controlFields(*c, fields);
+    EXPECT_EQ(object(fields), dump(controlJson(*c))) << c->name();
+  }
+  formFields(f, fields);
+  EXPECT_EQ(object(fields), dump(formJson(f, false)));
+  const StateInfo info{12, terminalTitle("TERM\xC3\xA8"), ScreenSize{9135, 14616}};
+  stateFields(session, info, fields);
+  EXPECT_EQ(object(fields), dump(stateJson(session, info, false)));
+}
+
+// The terminal's answers: after each change, the page's copy patched with the answer is the
+// whole state, and the patch names only the controls that changed.
+TEST(WebTerminal, AnswersCarryTheChangesOfTheControlsTouchedAndNothingElse) {
+  const auto dir = std::filesystem::temp_directory_path();
+  TerminalConfig config{dir.string(), "c:", "TERM2", "prova", [](ui::Session& s) {
+                          s.setLog([](const std::string&) {});
+                          testing::registerWebTestForm(s);
+                        }};
+  Terminal t("TERM2", config);
+  t.startOnce();
+  json held = json::parse(t.answer(0));
+  std::int64_t sent = held["sent"];
+  auto& f = dynamic_cast<WebTestForm&>(*t.session().form("prova"));
+  auto index = [&](const ui::Control& c) {
+    const auto& all = f.controls();
+    return std::to_string(std::find(all.begin(), all.end(), &c) - all.begin());
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<const ui::Control*> changed;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, {}},
+      {"a text", [&] { f.eanw.setText("8001"); }, {&f.eanw}},
+      {"set to what it was", [&] { f.eanw.setText("8001"); }, {}},
+      {"two controls",
+       [&] { f.avviso.setVisible(false), f.sconto.setChecked(true); },
+       {&f.avviso, &f.sconto}},
+      {"a grid cell in the window", [&] { f.ord.setTextMatrix(7, 2, "NUOVO"); }, {&f.ord}},
+      {"a grid cell below the window", [&] { f.ord.setTextMatrix(99, 2, "LONTANO"); }, {}},
+      {"a font changed in place", [&] { f.nota.font().size = 14; }, {&f.nota}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    const json a = json::parse(t.answer(sent));
+    ASSERT_TRUE(a.contains("patch")) << c.what;
+    EXPECT_EQ(a["base"], sent) << c.what;
+    std::set<std::string> paths;
+    for (const json& op : a["patch"]) {
+      const std::string path = op["path"];
+      if (path.starts_with("/forms/0/controls/")) paths.insert(path.substr(0, path.find('/', 18)));
+    }
+    std::set<std::string> expected;
+    for (const ui::Control* k : c.changed) expected.insert("/forms/0/controls/" + index(*k));
+    EXPECT_EQ(paths, expected) << c.what << ": " << a["patch"].dump();
+    held = held.patch(a["patch"]);
+    sent = a["sent"];
+    json whole = t.state();
+    held.erase("sent");
+    EXPECT_EQ(held, whole) << c.what;
+  }
+  // The screen closed and opened again: the same name and as many controls, but new ones,
+  // back as they were made; the answer still carries what differs from the page's copy.
+  t.session().unload("prova");
+  auto& reopened = dynamic_cast<WebTestForm&>(t.session().show("prova"));
+  reopened.avanzamento.setValue(3);
+  const json a = json::parse(t.answer(sent));
+  ASSERT_TRUE(a.contains("patch"));
+  held = held.patch(a["patch"]);
+  sent = a["sent"];
+  held.erase("sent");
+  EXPECT_EQ(held, t.state());
+  EXPECT_NE(a["patch"].dump().find("/text"), std::string::npos) << "eanw emptied again";
+
+  // An answer the page does not hold: the whole state, with the note beside it.
+  const json again = json::parse(t.answer(sent - 1, AnswerNote{"rifiutato", false}));
+  EXPECT_TRUE(again.contains("forms"));
+  EXPECT_EQ(again["error"], "rifiutato");
+  const json next = json::parse(t.answer(again["sent"], AnswerNote{std::nullopt, true}));
+  EXPECT_EQ(next["duplicate"], true);
+  EXPECT_EQ(next["patch"].size(), 0u);
 }
 
 }  // namespace

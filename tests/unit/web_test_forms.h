@@ -1,7 +1,7 @@
 #pragma once
 // A small screen for the terminal server's tests: a login panel with a button, an entry field
-// whose Enter handler records what it saw, a grid of 100 rows scrolled to row 5, and buttons
-// that raise a message box or a question.
+// whose Enter handler records what it saw, a grid of 100 rows scrolled to row 5, buttons
+// that raise a message box or a question, and one control of each other kind.
 #include <string>
 #include <vector>
 
@@ -43,6 +43,11 @@ class WebTestForm : public ui::Form {
   ui::Button avviso{*this, "avviso", {120, 1500, 2000, 600}, "Avviso"};
   ui::Button cancella{*this, "cancella", {2200, 1500, 2000, 600}, "Cancella"};
   ui::Grid ord{*this, "ord", {120, 2200, 8000, 4000}};
+  ui::CheckBox sconto{*this, "sconto", {120, 6300, 2000, 300}, "Sconto"};
+  ui::Label nota{*this, "nota", {2200, 6300, 2000, 300}, "Nota"};
+  ui::Picture logo{*this, "logo", {4400, 6300, 600, 600}, "logo.gif"};
+  ui::PictureButton avanti{*this, "avanti", {5100, 6300, 600, 600}, "avanti.gif"};
+  ui::ProgressBar avanzamento{*this, "avanzamento", {120, 7000, 8000, 300}};
   std::vector<std::string> seen;  // what the handlers saw, in order
 };
 
