@@ -369,11 +369,12 @@ int main(int argc, char** argv) {
     options.terminal.dataDir = store.string();
     options.terminal.terminalName = "TERM2";
     if (accounts) {
-      // TERM2 with PIN 2468, made the first time.
+      // TERM2 with the PIN the load benchmark gives its accounts, made the first time: the two
+      // benchmarks can share a store.
       options.accountsFile = web::accountsFile(store.string());
       web::Accounts file(options.accountsFile, true);
       const auto names = file.list();
-      if (std::find(names.begin(), names.end(), "TERM2") == names.end()) file.add("TERM2", "2468");
+      if (std::find(names.begin(), names.end(), "TERM2") == names.end()) file.add("TERM2", "1234");
       options.terminal.terminalName.clear();
     }
     options.terminal.registerScreens = app::registerScreens;
@@ -400,7 +401,7 @@ int main(int argc, char** argv) {
       // menu, a customer, "Inserisco Articoli".
       bool ready =
           check(page.post("/api/login",
-                          accounts ? json{{"terminal", "TERM2"}, {"pin", "2468"}} : json::object()),
+                          accounts ? json{{"terminal", "TERM2"}, {"pin", "1234"}} : json::object()),
                 "login") &&
           check(page.post("/api/viewport", {{"width", 1280}, {"height", 800}}), "viewport") &&
           check(page.get("/api/state?have=0"), "state") &&
