@@ -255,11 +255,18 @@ class SqliteConnection : public Connection {
     file_ = std::move(file);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
-    exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=NORMAL");
-    // Room for the indexes of a large article master: the import and the confirmations
-    // touch them at random.
-    exec("PRAGMA cache_size=-65536");
+    try {
+      exec("PRAGMA journal_mode=WAL");
+      exec("PRAGMA synchronous=NORMAL");
+      // Room for the indexes of a large article master: the import and the confirmations
+      // touch them at random.
+      exec("PRAGMA cache_size=-65536");
+    } catch (...) {
+      // A file that is no database: the destructor does not run for a connection never
+      // made, so the handle is closed here.
+      sqlite3_close_v2(db_);
+      throw;
+    }
     // A database in memory is this connection's alone.
     if (!file_.empty() && file_ != ":memory:") {
       shared_ = SharedFile::of(file_);
