@@ -10,13 +10,24 @@ namespace negozio::lookup {
 
 namespace {
 
-std::optional<Barcode> seekBarcode(data::Database& db, const char* index, const Value& key) {
-  auto codean = db.openTable("codean");
-  codean->setIndex(index);
-  codean->seek(key);
-  if (codean->noMatch()) return std::nullopt;
-  return Barcode{articleCode(codean->field("codare")), codean->field("imballo"),
-                 codean->field("eanare").toText()};
+// The barcode row a seek on the index of `column` finds: the first of equal keys, by row.
+// One statement reading the three fields: every scan looks a barcode up, and the store
+// order's confirmation does for each of its lines inside the write lock, where a table
+// opened and sought reads the whole record.
+std::optional<Barcode> seekBarcode(data::Database& db, const char* column, const Value& key) {
+  auto st =
+      db.connection().prepare(std::string("SELECT codare, imballo, eanare FROM codean WHERE ") +
+                              column + " = ? ORDER BY " + column + ", rowid LIMIT 1");
+  st->bind(1, key);
+  std::optional<Barcode> found;
+  if (st->step()) {
+    // The pack size is a number field: a whole value stored in it reads as a number.
+    Value imballo = st->column(1);
+    if (imballo.kind() == Value::Kind::Whole) imballo = Value(static_cast<double>(imballo.whole()));
+    found = Barcode{articleCode(st->column(0)), std::move(imballo), st->column(2).toText()};
+  }
+  st->reset();
+  return found;
 }
 
 std::unique_ptr<data::TableRecordset> seekArticle(data::Database& db, std::string_view table,
@@ -53,7 +64,7 @@ std::optional<int32_t> typedArticleCode(std::string_view field) {
 }
 
 std::optional<Barcode> findBarcode(data::Database& db, std::string_view ean) {
-  return seekBarcode(db, "keyean", Value(std::string(ean)));
+  return seekBarcode(db, "eanare", Value(std::string(ean)));
 }
 
 std::optional<Barcode> firstBarcodeOf(data::Database& db, int32_t codart) {

@@ -3,6 +3,7 @@
 #include "basic/regional.h"
 #include "basic/text.h"
 #include "data/database.h"
+#include "lookup/articoli.h"
 #include "state/modulo1.h"
 #include "state/schermi.h"
 #include "ui/session.h"
@@ -31,10 +32,6 @@ std::string nomeFile(const std::string& nomeUtente, const char* tipo, int32_t nu
 double quantita(const data::RecordsetBase& riga) {
   const Value colli = riga.field("colli");
   return colli.isNull() ? 0.0 : colli.toNumber();
-}
-
-int32_t codice(const Value& v) {
-  return v.isNull() ? 0 : regional::clng(v.toNumber());
 }
 
 }  // namespace
@@ -123,8 +120,10 @@ bool Cnford::daVisitare(const data::RecordsetBase& riga, bool nuovo) {
 bool Cnford::trasferisci(data::RecordsetBase& riga, bool nuovo) {
   const double colli = quantita(riga);
   if (colli == 0) return !nuovo;
-  int32_t articolo = nuovo ? 0 : codice(riga.field("codcasa"));
-  if (const auto codare = codiceDelBarcode(riga.field("eanrig"))) articolo = codice(*codare);
+  int32_t articolo = nuovo ? 0 : lookup::articleCode(riga.field("codcasa"));
+  // A line without a barcode finds none (an empty one is sought as it is).
+  if (const Value ean = riga.field("eanrig"); !ean.isNull())
+    if (const auto b = lookup::findBarcode(*origine_, ean.toText())) articolo = b->codare;
   registraUltimoOrdine(articolo, colli);
   std::string line = riga.field("codafo").toText() + ";" + regional::format(colli, "##0.00");
   aggiungiRigaFile(nuovo ? line : text::padRight(line, kLarghezzaAggiunta));
@@ -132,22 +131,9 @@ bool Cnford::trasferisci(data::RecordsetBase& riga, bool nuovo) {
   return true;
 }
 
-// These two run once per line inside the write lock that every other tablet waits for, on a
-// store's whole article master: each is one statement reading or writing only the fields
-// it needs, where a table opened and sought reads the whole record and reads it again
-// after the update.
-std::optional<Value> Cnford::codiceDelBarcode(const Value& eanrig) {
-  // The barcode compares as text, without trailing blanks, as the seek's key does.
-  const Value key = eanrig.isNull() || eanrig.isText() ? eanrig : Value(eanrig.toText());
-  auto st = origine_->connection().prepare(
-      "SELECT codare FROM codean WHERE eanare = ? ORDER BY eanare, rowid LIMIT 1");
-  st->bind(1, key);
-  std::optional<Value> codare;
-  if (st->step()) codare = st->column(0);
-  st->reset();
-  return codare;
-}
-
+// Once per line inside the write lock that every other tablet waits for, on a store's whole
+// article master: one statement writing the two fields, where a table opened and sought
+// reads the whole record first.
 void Cnford::registraUltimoOrdine(int32_t articolo, double colli) {
   auto st = origine_->connection().prepare(
       "UPDATE articolo SET colliuo = ?, datauo = ? WHERE rowid = "

@@ -5,10 +5,7 @@
 // order table. An addition sends the lines in a file for the last order
 // ("TERM2_ORD_AGGIUNTA_14_NEGOZIO.txt") without a header.
 #include <memory>
-#include <optional>
 #include <string>
-
-#include "basic/value.h"
 
 #include "transfer/conferma.h"
 
@@ -53,9 +50,6 @@ class Cnford : public Conferma {
 
  private:
   void svuotaPesi();
-  // The article code of a barcode in the back office's barcodes, as a seek on "keyean"
-  // finds it (the first of equal barcodes); nothing when the barcode is not there.
-  std::optional<Value> codiceDelBarcode(const Value& eanrig);
   // The article's last packages and day, on the article a seek on "primary" finds.
   void registraUltimoOrdine(int32_t articolo, double colli);
 
