@@ -2,6 +2,7 @@
 // Pieces the scan benchmarks share: percentiles, CPU time, the machine's load, and a fixed
 // sample of the barcodes an operator would scan.
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,10 +11,38 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_store.h"
 #include "basic/text.h"
 #include "data/connection.h"
 
 namespace negozio::bench {
+
+// The store a benchmark runs on: the folder given with --store, made with a demo store of
+// `articles` articles when it holds none and kept for later runs; without one, a temporary
+// folder removed when the benchmark ends.
+struct BenchStore {
+  BenchStore(std::filesystem::path dir, const char* bench, int articles, DateTime today)
+      : path(std::move(dir)), temporary(path.empty()) {
+    if (temporary)
+      path = std::filesystem::temp_directory_path() /
+             ("negozio-" + std::string(bench) + "-bench-" + std::to_string(getpid()));
+    reused = std::filesystem::exists(path / "c");
+    if (!reused) {
+      std::filesystem::remove_all(path);
+      app::createDemoStore(path, articles, today);
+    }
+  }
+  ~BenchStore() {
+    std::error_code ec;
+    if (temporary) std::filesystem::remove_all(path, ec);
+  }
+  BenchStore(const BenchStore&) = delete;
+  BenchStore& operator=(const BenchStore&) = delete;
+
+  std::filesystem::path path;
+  bool temporary;
+  bool reused = false;
+};
 
 inline double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());

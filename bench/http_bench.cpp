@@ -49,6 +49,7 @@ using namespace negozio;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
+using bench::BenchStore;
 using bench::loadAverage;
 using bench::percentile;
 using bench::sampleBarcodes;
@@ -352,14 +353,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "--articles and --scans want positive numbers\n");
     return 2;
   }
-  const bool temporary = store.empty();
-  if (temporary)
-    store = fs::temp_directory_path() / ("negozio-http-bench-" + std::to_string(getpid()));
-  const bool reused = fs::exists(store / "c");
-  if (!reused) {
-    fs::remove_all(store);
-    app::createDemoStore(store, articles, DateTime{2026, 12, 12});
-  }
+  const BenchStore made(store, "http", articles, DateTime{2026, 12, 12});
+  store = made.path;
 
   int rc = 0;
   std::vector<double> ms, cpu;
@@ -382,7 +377,6 @@ int main(int argc, char** argv) {
     web::Server server(std::move(options));
     if (!server.bind(kHost, 0)) {
       std::fprintf(stderr, "cannot listen on %s\n", kHost);
-      if (temporary) fs::remove_all(store);
       return 1;
     }
     std::thread serving([&] { server.listen(); });
@@ -463,8 +457,8 @@ int main(int argc, char** argv) {
 
   if (rc == 0) {
     std::printf("store: %s, %zu scans over HTTP on %s, seed %u, %s\n",
-                reused ? "reused" : (std::to_string(articles) + " articles").c_str(), ms.size(),
-                kHost, seed, accounts ? "terminal account with PIN" : "open terminal");
+                made.reused ? "reused" : (std::to_string(articles) + " articles").c_str(),
+                ms.size(), kHost, seed, accounts ? "terminal account with PIN" : "open terminal");
     std::printf(
         "POST /api/event (Enter in quova02.eanw -> changes received, parsed and applied), "
         "answer bytes median %.0f max %.0f:\n",
@@ -481,6 +475,5 @@ int main(int argc, char** argv) {
     std::printf("  target: median < 0.5 ms, p99 < 2 ms, answer < 4 KB: %s\n",
                 met ? "met" : "MISSED");
   }
-  if (temporary) fs::remove_all(store);
   return rc;
 }

@@ -44,6 +44,7 @@ namespace fs = std::filesystem;
 using namespace negozio;
 using Clock = std::chrono::steady_clock;
 
+using bench::BenchStore;
 using bench::loadAverage;
 using bench::percentile;
 using bench::sampleBarcodes;
@@ -82,15 +83,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "--articles, --scans and --count want positive numbers\n");
     return 2;
   }
-  const bool temporary = store.empty();
-  if (temporary)
-    store = fs::temp_directory_path() / ("negozio-scan-bench-" + std::to_string(getpid()));
   auto t0 = Clock::now();
-  const bool reused = fs::exists(store / "c");
-  if (!reused) {
-    fs::remove_all(store);
-    app::createDemoStore(store, articles, kToday);
-  }
+  const BenchStore demo(store, "scan", articles, kToday);
+  store = demo.path;
   const double made = std::chrono::duration<double>(Clock::now() - t0).count();
 
   int rc = 0;
@@ -171,7 +166,7 @@ int main(int argc, char** argv) {
     }
 
     if (rc == 0) {
-      if (reused)
+      if (demo.reused)
         std::printf("store: reused %s, seed %u\n", store.c_str(), seed);
       else
         std::printf("store: %d articles made in %.1f s, seed %u\n", articles, made, seed);
@@ -194,6 +189,5 @@ int main(int argc, char** argv) {
     if (order) order->engine().closeAll();
     if (stock) stock->engine().closeAll();
   }
-  if (temporary) fs::remove_all(store);
   return rc;
 }

@@ -27,6 +27,7 @@
 namespace fs = std::filesystem;
 using namespace negozio;
 using namespace negozio::bench::sessione;
+using negozio::bench::BenchStore;
 using negozio::bench::loadAverage;
 using negozio::bench::percentile;
 
@@ -58,13 +59,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "--articles and --searches want positive numbers\n");
     return 2;
   }
-  const bool temporary = store.empty();
-  if (temporary)
-    store = fs::temp_directory_path() / ("negozio-search-bench-" + std::to_string(getpid()));
-  if (!fs::exists(store / "c")) {
-    fs::remove_all(store);
-    app::createDemoStore(store, articles, kToday);
-  }
+  const BenchStore made(store, "search", articles, kToday);
+  store = made.path;
 
   int rc = 0;
   {
@@ -112,6 +108,5 @@ int main(int argc, char** argv) {
     }
     if (s) s->engine().closeAll();
   }
-  if (temporary) fs::remove_all(store);
   return rc;
 }
